@@ -4,8 +4,14 @@
 
 #include "platform/geometry.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class TComponent;
+
+// An event that carries only its sender (the platform's notification).
+using TNotifyEvent = std::function<void(TComponent* Sender)>;
 
 class TComponent {
 public:

@@ -24,6 +24,16 @@ public:
     virtual void ReplaceSel(const std::string& text, bool canUndo) = 0;
     // Client coordinates of a character's top left corner (the edit-control form).
     virtual TPoint PosFromChar(int index) const = 0;
+    // Replaces the whole text. Controls that report changes fire OnChange.
+    virtual void SetText(const std::string& text) {
+        SetSelStart(0);
+        SetSelLength(GetTextLen());
+        ReplaceSel(text, false);
+    }
+
+    // Fired by controls that report their changes (the spell dialog's word field does) after
+    // the text changed, whether by the user or by the program.
+    TNotifyEvent OnChange;
 };
 
 // Multi-line control. Lines are displayed lines: a paragraph the control wraps is several.
@@ -67,5 +77,6 @@ enum : unsigned {
 // wParam / lParam as addresses, as the messages define them.
 class TWindowMessageEditor : public TControl {
 public:
-    virtual std::intptr_t Perform(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    virtual std::intptr_t Perform(unsigned message, std::uintptr_t wParam,
+                                  std::intptr_t lParam) = 0;
 };

@@ -1,0 +1,22 @@
+#include "spell/dialogs/dialogcontrol.h"
+
+void TDialogControl::DoAction(int code) {
+    if (OnAction) OnAction(this, code);
+}
+
+void TDialogControl::ChangeEnabled(int index, bool value) {
+    if (OnChangeEnabled) OnChangeEnabled(this, index, value);
+}
+
+void TDialogControl::ChangeVisible(int index, bool value) {
+    if (OnChangeVisible) OnChangeVisible(this, index, value);
+}
+
+std::string TDialogControl::GetCaption(int index, std::string fallback) {
+    if (OnGetCaption) OnGetCaption(this, index, fallback);
+    return fallback;
+}
+
+void TDialogControl::SetCaption(int index, const std::string& str) {
+    if (OnSetCaption) OnSetCaption(this, index, str);
+}
