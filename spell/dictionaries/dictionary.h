@@ -1,0 +1,136 @@
+#pragma once
+// Main dictionaries: a read-only binary word graph (.dct) loaded whole into memory, the exact
+// lookup of a word in it, and the near-word search that feeds the suggestions.
+//
+// File layout (all numbers little-endian, unsigned):
+//   0    88  free (the compiler writes a signature)
+//   88   25  title, taken as it stands
+//   113 165  free
+//   278   1  S, number of sub-dictionaries
+//   279   1  L, number of letters
+//   280   L  the letter set, in the order the near-word search tries letters
+//   then S sub-dictionaries: N (4), M (4), N node entries (4 each), M bytes of child lists,
+//   K (1), K first letters, K root entries (4 each).
+// A node entry holds its letter in bits 24-31, the word-end flag in bit 23, the child form in
+// bits 20-22 and an index or offset in bits 0-19 (see dictionary.cpp).
+
+#include "platform/stringlist.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The near-word methods; the ordinal is the member's bit in TNearWordMethods.
+enum TNearWordMethod : std::uint8_t {
+    nmChangeCase = 0,   // one letter in the other case (a-z, A-Z only)
+    nmSwap = 1,         // two neighbours exchanged
+    nmDelete = 2,       // one letter removed
+    nmInsert = 3,       // one letter of Letters inserted after a character
+    nmReplace = 4,      // one character set to a letter of Letters
+    nmSwapTwoApart = 5, // characters i and i+2 exchanged
+    nmDeleteTwo = 6,    // two letters removed
+    nmSplit = 7,        // split in two words
+};
+
+// A set of near-word methods, bit n being the member with ordinal n.
+struct TNearWordMethods {
+    std::uint8_t Bits = 0xFF;
+
+    static TNearWordMethods All() { return TNearWordMethods{0xFF}; }
+    static TNearWordMethods None() { return TNearWordMethods{0}; }
+    bool Contains(TNearWordMethod m) const { return (Bits >> m) & 1u; }
+    void Include(TNearWordMethod m) { Bits = static_cast<std::uint8_t>(Bits | (1u << m)); }
+    void Exclude(TNearWordMethod m) { Bits = static_cast<std::uint8_t>(Bits & ~(1u << m)); }
+    bool operator==(const TNearWordMethods&) const = default;
+};
+
+// The open dictionary file during Open: reads byte counts and raises EReadError when the file
+// ends before them, so no count read from the file can make us allocate more than it holds.
+class TDictionaryStream {
+public:
+    explicit TDictionaryStream(std::FILE* file);
+
+    void ReadBuffer(void* buffer, std::size_t count);
+    std::uint8_t ReadByte();
+    std::uint32_t ReadLongWord();
+    void Seek(std::uint64_t position);
+    std::uint64_t Position() const { return FPosition; }
+    std::uint64_t Size() const { return FSize; }
+    std::uint64_t Remaining() const { return FPosition < FSize ? FSize - FPosition : 0; }
+
+private:
+    std::FILE* FFile;
+    std::uint64_t FSize = 0;
+    std::uint64_t FPosition = 0;
+};
+
+// One word graph of a dictionary file.
+class TSubDictionary {
+public:
+    // Reads one sub-dictionary at the stream's position and leaves the position behind it.
+    void LoadFromStream(TDictionaryStream& stream);
+    // True when the letter walk reaches the word's last letter on a node with the word-end flag.
+    // Raises EReadError when a node index or child-list offset lies outside its area.
+    bool Contains(std::string_view word) const;
+
+    const std::vector<std::uint32_t>& NodeArea() const { return FNodeArea; }
+    const std::vector<std::uint8_t>& ChildListArea() const { return FChildListArea; }
+    const std::string& FirstLetters() const { return FFirstLetters; }
+    const std::vector<std::uint32_t>& RootEntries() const { return FRootEntries; }
+
+private:
+    std::vector<std::uint32_t> FNodeArea;
+    std::vector<std::uint8_t> FChildListArea;
+    std::string FFirstLetters;
+    std::vector<std::uint32_t> FRootEntries;
+    // Position + 1 of each byte's first occurrence in FFirstLetters, 0 when absent.
+    std::array<std::uint8_t, 256> FFirstLetterIndex{};
+};
+
+class TDictionary {
+public:
+    explicit TDictionary(std::string fileName);
+    ~TDictionary();
+    TDictionary(const TDictionary&) = delete;
+    TDictionary& operator=(const TDictionary&) = delete;
+
+    const std::string& FileName() const { return FFileName; }
+    // The letter set from the file's header; empty until the dictionary is opened.
+    const std::string& Letters() const { return FLetters; }
+    // The 25 title bytes from the file's header as they stand (blanks included); empty until
+    // the dictionary is opened.
+    const std::string& Title() const { return FTitle; }
+    bool IsOpen() const { return FIsOpen; }
+
+    TNearWordMethods NearWordMethods = TNearWordMethods::All();
+    std::int32_t MaxCandidates = 30;
+
+    // Reads the file into memory. True when the dictionary is open afterwards, false when the
+    // file does not exist. A file shorter than its counts announce raises EReadError and the
+    // dictionary stays closed.
+    bool Open();
+    void Close();
+
+    // True when some sub-dictionary holds the word exactly (bytes, letter case included).
+    bool IsWord(std::string_view word) const;
+
+    // Appends to Candidates the dictionary words one typing error away from Word, skipping any
+    // that Candidates already holds (ignoring case); stops as soon as Candidates holds more
+    // than MaxCandidates entries. Never removes or reorders entries.
+    void FindNearWords(std::string_view word, TStringList& candidates) const;
+
+    const std::vector<std::unique_ptr<TSubDictionary>>& SubDictionaries() const {
+        return FSubDictionaries;
+    }
+
+private:
+    std::string FFileName;
+    std::string FLetters;
+    std::string FTitle;
+    bool FIsOpen = false;
+    std::vector<std::unique_ptr<TSubDictionary>> FSubDictionaries;
+};
