@@ -5,6 +5,7 @@
 #include "platform/geometry.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,4 +34,7 @@ public:
     // Character height and external leading of the system font on the control's window.
     virtual int SystemFontHeight() const = 0;
     virtual int SystemFontExternalLeading() const { return 0; }
+    // Size of the screen the control is on (unbounded when not known).
+    virtual int ScreenWidth() const { return std::numeric_limits<int>::max(); }
+    virtual int ScreenHeight() const { return std::numeric_limits<int>::max(); }
 };

@@ -1,0 +1,319 @@
+#include "spell/parsers/parser.h"
+
+const char* const DefaultWordChars =
+    "abcdefghijklmnopqrstuvwxyz'ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890&";
+
+std::uint8_t UndoCategory(int kind) {
+    switch (kind) {
+    case ukChangeAll:
+        return 0;
+    case ukDeleteRepeated:
+    case ukDeleteRepeatedAndSpace:
+        return 2;
+    case ukIgnoreAll:
+        return 3;
+    case ukIgnoreRepeated:
+        return 4;
+    case ukAdd:
+        return 5;
+    case ukAutoCorrect:
+        return 6;
+    default:
+        return 1;
+    }
+}
+
+bool IsAddressSeparator(unsigned char c) {
+    switch (c) {
+    case '\r':
+    case '\n':
+    case '\t':
+    case ' ':
+    case '"':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case ',':
+    case '<':
+    case '>':
+    case '\'':
+        return true;
+    default:
+        return false;
+    }
+}
+
+TParser::TParser(void* target) : Target(target), WordChars(DefaultWordChars) {}
+
+TParser::~TParser() = default;
+
+void TParser::RebuildWordTable() const {
+    FWordTable.fill(false);
+    for (unsigned char c : WordChars)
+        FWordTable[c] = true;
+    FWordTableChars = WordChars;
+}
+
+void TParser::SetSkipHTML(bool flag) {
+    SkipHTML = flag;
+}
+
+void TParser::SetWordChars(const std::string& chars) {
+    WordChars = chars;
+}
+
+// The record is reported even when the list is empty: Undo takes its record out of the list
+// before reporting it, and the oldest decision must be reported as undone like any other.
+void TParser::NotifyUndo(TUndo* record, const TUndoEvent& event) {
+    if (!event || !record) return;
+    record->Category = UndoCategory(record->Kind);
+    event(this, Target, record->Category, record);
+}
+
+void TParser::SetRange(int start, int end) {
+    RangeStart = start;
+    Position = start;
+    RangeEnd = end;
+    MoveToWordStart();
+}
+
+void TParser::SetRangeEx(int start, int end, int, int) {
+    SetRange(start, end);
+}
+
+void TParser::StartAtCaret() {}
+
+void TParser::LimitToSelection() {}
+
+void TParser::GetNextWord(std::string&) {}
+
+void TParser::SelectWord() {}
+
+void TParser::ReplaceWord(const std::string& text) {
+    RangeEnd += static_cast<int>(text.size()) - WordLength;
+    SetUndoReplacement(text);
+}
+
+void TParser::GetControlRect(TRect& rect) {
+    rect.Left = -1;
+}
+
+void TParser::GetWordRect(TRect& rect) {
+    rect.Left = -1;
+}
+
+void TParser::ScrollToWord() {}
+
+void TParser::MoveToWordStart() {}
+
+void TParser::BeginCheck() {}
+
+bool TParser::DeleteSpace() {
+    WordLength = 1;
+    Replaying = true;
+    SelectWord();
+    ReplaceWord(std::string());
+    Replaying = false;
+    return true;
+}
+
+void TParser::InsertSpace() {
+    WordLength = 1;
+    Replaying = true;
+    SelectWord();
+    std::string s;
+    GetSelectedText(s);
+    ReplaceWord(" " + s);
+    Replaying = false;
+}
+
+void TParser::InsertSpaceAlone() {
+    WordLength = 0;
+    Replaying = true;
+    SelectWord();
+    ReplaceWord(" ");
+    Replaying = false;
+}
+
+void TParser::GetSelectedText(std::string& s) {
+    s = CurrentWord;
+}
+
+void TParser::SetUndoKind(int kind) {
+    if (UndoList.empty()) return;
+    TUndo* newest = UndoList.back().get();
+    newest->Kind = kind;
+    if (OnUndoRecorded) NotifyUndo(newest, OnUndoRecorded);
+}
+
+void TParser::SetUndoReplacement(const std::string& text) {
+    if (Replaying || UndoList.empty()) return;
+    TUndo* newest = UndoList.back().get();
+    newest->FoundWord = CurrentWord;
+    newest->Replacement = text;
+}
+
+void TParser::BeforeUndoReplace(TUndo*) {}
+
+void TParser::AddUndo() {
+    auto record = std::make_unique<TUndo>(Column, Line, Position, WordLength);
+    record->FoundWord = CurrentWord;
+    record->Replacement = CurrentWord;
+    UndoList.push_back(std::move(record));
+    while (static_cast<int>(UndoList.size()) > UndoDepth && !UndoList.empty())
+        UndoList.erase(UndoList.begin());
+}
+
+bool TParser::CanUndo() {
+    return UndoList.size() > 1;
+}
+
+std::unique_ptr<TUndo> TParser::Undo() {
+    // Each automatic correction is undone together with the decision before it: the loop stands
+    // for the recursion of the chain, one level per correction.
+    for (;;) {
+        if (!CanUndo()) return nullptr;
+        UndoList.pop_back(); // the record of the word on display
+        std::unique_ptr<TUndo> r = std::move(UndoList.back());
+        UndoList.pop_back();
+
+        Column = r->Column;
+        Line = r->Line;
+        Position = r->Position;
+        WordLength = 0;
+        if (r->Kind == ukDeleteRepeated) {
+            InsertSpace();
+        } else if (r->Kind == ukDeleteRepeatedAndSpace) {
+            InsertSpace();
+            InsertSpace();
+        }
+        if (r->Replacement != r->FoundWord) {
+            WordLength = static_cast<int>(r->Replacement.size());
+            Replaying = true;
+            BeforeUndoReplace(r.get());
+            SelectWord();
+            ReplaceWord(r->FoundWord);
+            Replaying = false;
+            WordLength = 0;
+        }
+        NotifyUndo(r.get(), OnUndone);
+        if (r->Kind == ukAutomaticReplace && !UndoList.empty()) {
+            UndoList.push_back(std::move(r));
+            continue;
+        }
+        return r;
+    }
+}
+
+void TParser::NextWordInText(std::string_view s, std::string& word) {
+    SyncWordTable();
+    IsAddress = false;
+    Skipped = false;
+    Position += WordLength;
+    if (Position < 1) Position = 1;
+    const int n = static_cast<int>(s.size());
+    while (Position <= n && Position <= RangeEnd) {
+        const char c = s[Position - 1];
+        if (IsWordChar(static_cast<unsigned char>(c))) break;
+        if (SkipHTML && c == '<') {
+            Skipped = true;
+            while (Position <= n && s[Position - 1] != '>')
+                ++Position;
+        }
+        ++Position;
+    }
+    if (Position > n || Position > RangeEnd) {
+        Finished = true;
+        return;
+    }
+    MeasureWord(s, static_cast<std::size_t>(Position - 1), true);
+    CurrentWord.assign(s.substr(Position - 1, WordLength));
+    word = CurrentWord;
+}
+
+void TParser::MoveToWordStartInText(std::string_view s) {
+    SyncWordTable();
+    const int n = static_cast<int>(s.size());
+    while (Position > 1 && Position <= n && IsWordChar(static_cast<unsigned char>(s[Position - 1])))
+        --Position;
+    if (Position > 1) ++Position;
+}
+
+void TParser::NextWordInLines(TLineSource& lines, std::string& word) {
+    SyncWordTable();
+    IsAddress = false;
+    Skipped = false;
+    const int count = lines.Count();
+    if (count <= 0 || count < Line || Line < 0) {
+        Finished = true;
+        return;
+    }
+    Column += WordLength;
+    if (Column < 1) Column = 1;
+    const std::string* s = &lines.Text(Line);
+    // Moves the scan to the start of the next line; false at the end of the text.
+    auto nextLine = [&] {
+        lines.Left(Line);
+        ++Line;
+        if (Line >= count) {
+            Finished = true;
+            return false;
+        }
+        Column = 1;
+        s = &lines.Text(Line);
+        return true;
+    };
+    for (;;) {
+        const int n = static_cast<int>(s->size());
+        if (Column > n || n == 0) {
+            if (!nextLine()) return;
+            continue;
+        }
+        if (SkipQuoted && QuoteChars.find((*s)[0]) != std::string::npos) {
+            Column = n + 1; // the rest of a quoted line is skipped
+            continue;
+        }
+        if (SkipHTML && (*s)[Column - 1] == '<') {
+            Skipped = true;
+            ++Column;
+            // A tag may span lines; the scan stops on its '>'.
+            for (;;) {
+                if (Column > static_cast<int>(s->size())) {
+                    if (!nextLine()) return;
+                    continue;
+                }
+                if ((*s)[Column - 1] == '>') break;
+                ++Column;
+            }
+        }
+        if (!IsWordChar(static_cast<unsigned char>((*s)[Column - 1]))) {
+            ++Column;
+            continue;
+        }
+        Position = lines.Index(Line) + Column;
+        if (Position > RangeEnd) {
+            Finished = true;
+            return;
+        }
+        MeasureWord(*s, static_cast<std::size_t>(Column - 1), true);
+        CurrentWord.assign(*s, static_cast<std::size_t>(Column - 1), WordLength);
+        word = CurrentWord;
+        return;
+    }
+}
+
+void TParser::MoveToWordStartInLine(std::string_view s) {
+    SyncWordTable();
+    const int n = static_cast<int>(s.size());
+    while (Column > 1 && Column <= n && IsWordChar(static_cast<unsigned char>(s[Column - 1]))) {
+        --Column;
+        --Position;
+    }
+    if (Column > 1) {
+        ++Column;
+        ++Position;
+    }
+}

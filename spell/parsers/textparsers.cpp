@@ -1,0 +1,129 @@
+#include "spell/parsers/textparsers.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- TStringParser ----------------------------------------------------------------------------
+
+TStringParser::TStringParser(std::string& text) : TParser(&text), TextRef(text) {
+    Position = 1;
+    RangeEnd = static_cast<int>(text.size());
+}
+
+void TStringParser::GetNextWord(std::string& word) {
+    NextWordInText(TextRef, word);
+}
+
+void TStringParser::ReplaceWord(const std::string& text) {
+    const int n = static_cast<int>(TextRef.size());
+    if (Position < 1 || Position > n + 1) return;
+    TParser::ReplaceWord(text);
+    TextRef.replace(Position - 1, WordLength, text);
+    WordLength = static_cast<int>(text.size());
+}
+
+void TStringParser::MoveToWordStart() {
+    MoveToWordStartInText(TextRef);
+}
+
+bool TStringParser::DeleteSpace() {
+    const int n = static_cast<int>(TextRef.size());
+    if (Position < 1 || Position > n || TextRef[Position - 1] != ' ') return false;
+    return TParser::DeleteSpace();
+}
+
+void TStringParser::InsertSpace() {
+    const int n = static_cast<int>(TextRef.size());
+    std::string text = " ";
+    if (Position >= 1 && Position <= n) text += TextRef[Position - 1];
+    WordLength = 1;
+    Replaying = true;
+    ReplaceWord(text);
+    Replaying = false;
+}
+
+// ---- TBufferParser ----------------------------------------------------------------------------
+
+TBufferParser::TBufferParser(char* buffer, std::size_t capacity)
+    : TParser(buffer), Buffer(buffer), Capacity(buffer ? capacity : 0) {
+    Position = 0;
+    RangeEnd = static_cast<int>(TextLength()) - 1;
+}
+
+std::size_t TBufferParser::TextLength() const {
+    return Buffer ? strnlen(Buffer, Capacity) : 0;
+}
+
+void TBufferParser::GetNextWord(std::string& word) {
+    SyncWordTable();
+    IsAddress = false;
+    Skipped = false;
+    Position += WordLength;
+    if (Position < 0) Position = 0;
+    // The text is read up to its terminating zero as the scan goes, never measured in advance, so
+    // a walk over the whole buffer stays linear.
+    const char* const buf = Buffer;
+    const std::size_t cap = Capacity;
+    auto at = [buf, cap](std::size_t i) -> int {
+        return i < cap && buf[i] != 0 ? static_cast<unsigned char>(buf[i]) : -1;
+    };
+    auto pos = [this] { return static_cast<std::size_t>(Position); };
+    while (at(pos()) >= 0 && Position <= RangeEnd) {
+        const int c = at(pos());
+        if (IsWordChar(static_cast<unsigned char>(c))) break;
+        if (SkipHTML && c == '<') {
+            Skipped = true;
+            while (at(pos()) >= 0 && at(pos()) != '>')
+                ++Position;
+        }
+        ++Position;
+    }
+    if (at(pos()) < 0 || Position > RangeEnd) {
+        Finished = true;
+        return;
+    }
+    MeasureWordBy(at, pos(), false);
+    CurrentWord.assign(Buffer + Position, static_cast<std::size_t>(WordLength));
+    word = CurrentWord;
+}
+
+void TBufferParser::ReplaceWord(const std::string& text) {
+    ReplaceRefused = true;
+    const std::size_t length = TextLength();
+    if (Position < 0 || static_cast<std::size_t>(Position) > length || WordLength < 0) return;
+    const std::size_t pos = static_cast<std::size_t>(Position);
+    const std::size_t removed = std::min(static_cast<std::size_t>(WordLength), length - pos);
+    const std::size_t newLength = length - removed + text.size();
+    if (newLength + 1 > Capacity) return; // would not fit with its terminating zero
+    ReplaceRefused = false;
+    TParser::ReplaceWord(text);
+    std::memmove(Buffer + pos + text.size(), Buffer + pos + removed, length - pos - removed);
+    std::memcpy(Buffer + pos, text.data(), text.size());
+    Buffer[newLength] = 0;
+    WordLength = static_cast<int>(text.size());
+}
+
+void TBufferParser::MoveToWordStart() {
+    SyncWordTable();
+    const int length = static_cast<int>(TextLength());
+    while (Position > 0 && Position < length &&
+           IsWordChar(static_cast<unsigned char>(Buffer[Position])))
+        --Position;
+    if (Position > 0) ++Position;
+}
+
+bool TBufferParser::DeleteSpace() {
+    const int length = static_cast<int>(TextLength());
+    if (Position < 0 || Position >= length || Buffer[Position] != ' ') return false;
+    return TParser::DeleteSpace();
+}
+
+void TBufferParser::InsertSpace() {
+    const int length = static_cast<int>(TextLength());
+    std::string text = " ";
+    if (Position >= 0 && Position < length) text += Buffer[Position];
+    WordLength = 1;
+    Replaying = true;
+    ReplaceWord(text);
+    Replaying = false;
+}
