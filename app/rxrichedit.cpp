@@ -1,0 +1,1172 @@
+#include "app/rxrichedit.h"
+
+#include "platform/editcontrols.h"
+#include "platform/errors.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStyle>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QTextList>
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#if __has_include("app/documentformat.h")
+#include "app/documentformat.h"
+#define WREN_HAVE_DOCUMENTFORMAT 1
+#endif
+#if __has_include("app/rtfreader.h")
+#include "app/rtfreader.h"
+#define WREN_HAVE_RTFREADER 1
+#endif
+#if __has_include("app/rtfwriter.h")
+#include "app/rtfwriter.h"
+#define WREN_HAVE_RTFWRITER 1
+#endif
+#if __has_include("app/plaintext.h")
+#include "app/plaintext.h"
+#define WREN_HAVE_PLAINTEXT 1
+#endif
+
+namespace {
+
+// Files larger than this are refused rather than read into memory.
+constexpr qint64 MaxDocumentFileSize = qint64(1) << 30;
+// Embedded files are held in the document; larger ones are refused.
+constexpr qint64 MaxEmbeddedFileSize = qint64(256) << 20;
+constexpr int MaxFontNameLength = 31;
+// Bullets raise the indent after the bullet to this many points.
+constexpr double BulletIndentPoints = 10.0;
+// Paragraph indents are held in pixels at 96 per inch.
+constexpr double PixelsPerPoint = 96.0 / 72.0;
+
+const QString RtfMimeType = QStringLiteral("text/rtf");
+
+// ---- Codecs: the shared ones when present ----
+
+#ifndef WREN_HAVE_DOCUMENTFORMAT
+enum { ObjectClassProperty = QTextFormat::UserProperty + 1 };
+QTextImageFormat MakeDocumentImageFormat(QTextDocument& doc, const QImage& image,
+                                         QSizeF size = {}) {
+    const int n = doc.property("wrenImageCounter").toInt() + 1;
+    doc.setProperty("wrenImageCounter", n);
+    const QString name = QStringLiteral("wren-image:%1").arg(n);
+    doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    if (size.isEmpty()) size = QSizeF(image.size());
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    return format;
+}
+QImage DocumentImage(const QTextDocument& doc, const QTextImageFormat& format) {
+    const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    return v.canConvert<QImage>() ? v.value<QImage>() : QImage();
+}
+#endif
+
+#ifndef WREN_HAVE_RTFREADER
+// Stand-in until the RTF reader is part of the build: text only.
+void ReadRtf(const QByteArray& data, QTextDocument& doc) {
+    if (!data.startsWith("{\\rtf")) throw EReadError("Not an RTF file");
+    QString text;
+    int depth = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        } else if (c == '\\') {
+            qsizetype j = i + 1;
+            while (j < data.size() && std::isalpha(static_cast<unsigned char>(data[j])))
+                ++j;
+            const QByteArray word = data.mid(i + 1, j - i - 1);
+            if (word.isEmpty() && j < data.size()) {
+                text += QChar(data[j]);
+                i = j;
+                continue;
+            }
+            while (j < data.size() &&
+                   (data[j] == '-' || std::isdigit(static_cast<unsigned char>(data[j]))))
+                ++j;
+            if (j < data.size() && data[j] == ' ') ++j;
+            if (word == "par") text += '\n';
+            i = j - 1;
+        } else if (c != '\r' && c != '\n' && depth <= 1) {
+            text += QChar::fromLatin1(c);
+        }
+    }
+    if (text.endsWith('\n')) text.chop(1);
+    doc.setPlainText(text);
+}
+#endif
+
+#ifndef WREN_HAVE_RTFWRITER
+// Stand-in until the RTF writer is part of the build: text only.
+QByteArray WriteRtf(const QTextDocument& doc) {
+    QByteArray out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n";
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (const QChar ch : b.text()) {
+            const ushort u = ch.unicode();
+            if (u == '\\' || u == '{' || u == '}')
+                out += '\\', out += char(u);
+            else if (u < 0x80)
+                out += char(u);
+            else
+                out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+        if (b.next().isValid()) out += "\\par\n";
+    }
+    out += "}\n";
+    return out;
+}
+#endif
+
+#ifndef WREN_HAVE_PLAINTEXT
+// Stand-in until the plain-text codec is part of the build.
+QString ReadPlainText(const QByteArray& data) {
+    QString text = QString::fromUtf8(data);
+    if (text.contains(QChar::ReplacementCharacter)) text = QString::fromLatin1(data);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace('\r', '\n');
+    return text;
+}
+QByteArray WritePlainText(const QString& text) {
+    QString t = text;
+    t.replace('\n', QStringLiteral("\r\n"));
+    return t.toUtf8();
+}
+#endif
+
+// ---- Windows-1252 edge of the memo interface ----
+
+const char16_t Cp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+// Unmappable characters become this byte, which is never part of a word.
+constexpr char NonWordByte = '\x7F';
+
+std::string ToAnsi(const QString& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += static_cast<char>(u);
+            continue;
+        }
+        const auto* hit = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
+        out += (hit != std::end(Cp1252High) && u != 0xFFFD)
+                   ? static_cast<char>(0x80 + (hit - std::begin(Cp1252High)))
+                   : NonWordByte;
+    }
+    return out;
+}
+
+QString FromAnsi(const std::string& text) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(text.size()));
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        out += (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+// ---- Colours ----
+
+QPalette::ColorRole SystemColorRole(int index) {
+    switch (index) {
+    case 5:
+        return QPalette::Base; // window
+    case 8:
+        return QPalette::Text; // window text
+    case 13:
+        return QPalette::Highlight; // highlight
+    case 14:
+        return QPalette::HighlightedText; // highlight text
+    case 15:
+        return QPalette::Button; // button face
+    case 18:
+        return QPalette::ButtonText; // button text
+    default:
+        return QPalette::WindowText;
+    }
+}
+
+bool IsAutomaticColor(TColor color) {
+    return color == clWindowText || color == clDefault;
+}
+
+// ---- Links ----
+
+struct TLinkSpan {
+    int Start = 0;
+    int Length = 0;
+};
+
+const QRegularExpression& LinkPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?<![\w.@/])(?:(?:https?|ftp)://|news:|mailto:|www\.)[^\s<>"{}|\\^`]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+// The web and mail links in one paragraph's text.
+std::vector<TLinkSpan> FindLinks(const QString& text) {
+    std::vector<TLinkSpan> links;
+    if (text.size() < 4) return links;
+    auto it = LinkPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        int start = int(m.capturedStart());
+        int length = int(m.capturedLength());
+        const QString prefix =
+            m.captured().section(QRegularExpression(QStringLiteral("[:.]")), 0, 0);
+        // Trailing punctuation belongs to the sentence, closing brackets only when unopened.
+        while (length > 0) {
+            const QChar last = text[start + length - 1];
+            const QStringView link(text.constData() + start, length);
+            if (QStringLiteral(".,;:!?'\"").contains(last) ||
+                (last == ')' && link.count('(') < link.count(')')) ||
+                (last == ']' && link.count('[') < link.count(']')) || last == QChar(0xFFFC))
+                --length;
+            else
+                break;
+        }
+        // A scheme or "www." alone is no link.
+        const QStringView link(text.constData() + start, length);
+        int schemeEnd = int(link.indexOf(QStringLiteral("//")));
+        schemeEnd = schemeEnd >= 0 ? schemeEnd + 2 : int(link.indexOf(':')) + 1;
+        if (link.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)) schemeEnd = 4;
+        if (length > schemeEnd) links.push_back({start, length});
+        Q_UNUSED(prefix);
+    }
+    return links;
+}
+
+} // namespace
+
+QColor ColorToQColor(TColor color) {
+    if (color < 0) return QApplication::palette().color(SystemColorRole(color & 0xFF));
+    if (color == clDefault) return QApplication::palette().color(QPalette::Text);
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TColor QColorToColor(const QColor& color) {
+    const QColor c = color.toRgb();
+    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// Shows detected links as links. Formats live in the layout only: the document, its undo history
+// and its files never see them. Qt re-highlights only the paragraphs an edit touches.
+class TRxLinkHighlighter : public QSyntaxHighlighter {
+public:
+    TRxLinkHighlighter(QTextDocument* doc, const QColor& linkColor)
+        : QSyntaxHighlighter(doc), FLinkColor(linkColor) {}
+
+protected:
+    void highlightBlock(const QString& text) override {
+        const std::vector<TLinkSpan> links = FindLinks(text);
+        if (links.empty()) return;
+        QTextCharFormat format;
+        format.setFontUnderline(true);
+        format.setForeground(FLinkColor);
+        for (const TLinkSpan& link : links)
+            setFormat(link.Start, link.Length, format);
+    }
+
+private:
+    QColor FLinkColor;
+};
+
+// ---- The memo interface ----
+
+// The control as a multi-line edit for the spell checker's parsers: displayed (laid-out) lines,
+// Windows-1252 text, client coordinates of the viewport.
+class TRxMemo : public TCustomMemo {
+public:
+    explicit TRxMemo(TRxRichEdit& edit) : FEdit(edit) {
+        QTextDocument* doc = edit.document();
+        QObject::connect(doc, &QTextDocument::contentsChange, &edit, [this] { Invalidate(); });
+        QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, &edit,
+                         [this] { Invalidate(); });
+        QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                         &edit, [this] { Invalidate(); });
+    }
+
+    std::string Name() const override { return FEdit.objectName().toStdString(); }
+    TPoint ClientToScreen(TPoint client) const override {
+        const QPoint p = FEdit.viewport()->mapToGlobal(QPoint(client.X, client.Y));
+        return {p.x(), p.y()};
+    }
+    int Width() const override { return FEdit.width(); }
+    int Height() const override { return FEdit.height(); }
+    int ClientHeight() const override { return FEdit.viewport()->height(); }
+    int SystemFontHeight() const override { return QFontMetrics(QApplication::font()).height(); }
+    int SystemFontExternalLeading() const override {
+        return QFontMetrics(QApplication::font()).leading();
+    }
+
+    std::string Text() const override { return ToAnsi(FEdit.Text()); }
+    int GetTextLen() const override { return FEdit.TextLength(); }
+    int SelStart() const override { return FEdit.SelStart(); }
+    void SetSelStart(int start) override { FEdit.SetSelStart(start); }
+    int SelLength() const override { return FEdit.SelLength(); }
+    void SetSelLength(int length) override { FEdit.SetSelLength(length); }
+    std::string SelText() const override { return ToAnsi(FEdit.SelText()); }
+    void ReplaceSel(const std::string& text, bool /*canUndo*/) override {
+        // The Qt control cannot leave one edit out of its history: every replacement enters it.
+        FEdit.SetSelText(FromAnsi(text));
+    }
+    TPoint PosFromChar(int index) const override {
+        QTextCursor c(FEdit.document());
+        c.setPosition(std::clamp(index, 0, FEdit.TextLength()));
+        const QRect r = FEdit.cursorRect(c);
+        return {r.left(), r.top()};
+    }
+
+    int LineCount() const override {
+        Build();
+        return FFirstLine.back();
+    }
+    std::string Line(int index) const override {
+        const int start = LineIndex(index);
+        if (start < 0) return {};
+        const QTextBlock block = FEdit.document()->findBlock(start);
+        const QTextLine line = LineAt(block, start - block.position());
+        QString text = block.text().mid(line.textStart(), line.textLength());
+        while (!text.isEmpty() && (text.back() == QChar::LineSeparator || text.back() == '\n'))
+            text.chop(1);
+        text.replace(QChar::Nbsp, ' ');
+        return ToAnsi(text);
+    }
+    int LineIndex(int line) const override {
+        Build();
+        if (line < 0 || line >= FFirstLine.back()) return -1;
+        const auto it = std::upper_bound(FFirstLine.begin(), FFirstLine.end(), line);
+        const int blockNumber = int(it - FFirstLine.begin()) - 1;
+        const QTextBlock block = FEdit.document()->findBlockByNumber(blockNumber);
+        const QTextLayout* layout = block.layout();
+        const int inBlock = line - FFirstLine[blockNumber];
+        if (!layout || inBlock >= layout->lineCount()) return block.position();
+        return block.position() + layout->lineAt(inBlock).textStart();
+    }
+    int LineFromChar(int index) const override {
+        Build();
+        index = std::clamp(index, 0, FEdit.TextLength());
+        const QTextBlock block = FEdit.document()->findBlock(index);
+        if (!block.isValid()) return std::max(0, FFirstLine.back() - 1);
+        const QTextLine line = LineAt(block, index - block.position());
+        return FFirstLine[block.blockNumber()] + (line.isValid() ? line.lineNumber() : 0);
+    }
+    int FirstVisibleLine() const override {
+        const QTextCursor c = FEdit.cursorForPosition(QPoint(0, 0));
+        return LineFromChar(c.position());
+    }
+    void LineScroll(int lines) override {
+        if (lines == 0) return;
+        Build();
+        const int target =
+            std::clamp(FirstVisibleLine() + lines, 0, std::max(0, FFirstLine.back() - 1));
+        const int start = LineIndex(target);
+        const QTextBlock block = FEdit.document()->findBlock(start);
+        const QRectF blockRect = FEdit.document()->documentLayout()->blockBoundingRect(block);
+        const QTextLine line = LineAt(block, start - block.position());
+        const double y = blockRect.top() + (line.isValid() ? line.y() : 0.0);
+        FEdit.verticalScrollBar()->setValue(int(y));
+    }
+
+private:
+    static QTextLine LineAt(const QTextBlock& block, int offset) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0) return {};
+        QTextLine line = layout->lineForTextPosition(offset);
+        return line.isValid() ? line : layout->lineAt(layout->lineCount() - 1);
+    }
+
+    void Invalidate() {
+        if (!FBuilding) FValid = false;
+    }
+
+    // Line number of each paragraph's first displayed line, and the total at the end.
+    void Build() const {
+        if (FValid) return;
+        FBuilding = true;
+        QTextDocument* doc = FEdit.document();
+        doc->documentLayout()->documentSize(); // lays out what is still pending
+        FFirstLine.clear();
+        FFirstLine.reserve(size_t(doc->blockCount()) + 1);
+        int total = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            FFirstLine.push_back(total);
+            const QTextLayout* layout = b.layout();
+            total += (layout && layout->lineCount() > 0 && b.isVisible()) ? layout->lineCount() : 1;
+        }
+        FFirstLine.push_back(total);
+        FBuilding = false;
+        FValid = true;
+    }
+
+    TRxRichEdit& FEdit;
+    mutable std::vector<int> FFirstLine{0};
+    mutable bool FValid = false;
+    mutable bool FBuilding = false;
+};
+
+// ---- TRxRichEdit ----
+
+TRxRichEdit::TRxRichEdit(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(true);
+    setUndoRedoEnabled(true);
+    viewport()->setMouseTracking(true);
+    FLinks = new TRxLinkHighlighter(document(), palette().color(QPalette::Link));
+    FMemo = std::make_unique<TRxMemo>(*this);
+}
+
+TRxRichEdit::~TRxRichEdit() = default;
+
+QTextCursor TRxRichEdit::SelectionCursor() const {
+    return textCursor();
+}
+
+namespace {
+
+// The character format of the selection's first character, or of the insertion point.
+QTextCharFormat FirstCharFormat(const QTextEdit& edit) {
+    const QTextCursor sel = edit.textCursor();
+    if (!sel.hasSelection()) return edit.currentCharFormat();
+    QTextCursor c(edit.document());
+    c.setPosition(sel.selectionStart() + 1);
+    return c.charFormat();
+}
+
+int StyleOf(const QTextCharFormat& f) {
+    int style = 0;
+    if (f.fontWeight() >= QFont::DemiBold) style |= fsBold;
+    if (f.fontItalic()) style |= fsItalic;
+    if (f.fontUnderline()) style |= fsUnderline;
+    if (f.fontStrikeOut()) style |= fsStrikeOut;
+    return style;
+}
+
+// Calls `fn` with the format of every stretch of text in [from, to), and writes it back.
+template <class Fn> void RewriteFormats(QTextDocument* doc, int from, int to, Fn fn) {
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const int start = std::max(from, frag.position());
+            const int end = std::min(to, frag.position() + frag.length());
+            if (start >= end) continue;
+            QTextCharFormat f = frag.charFormat();
+            fn(f);
+            c.setPosition(start);
+            c.setPosition(end, QTextCursor::KeepAnchor);
+            c.setCharFormat(f);
+        }
+    }
+    c.endEditBlock();
+}
+
+} // namespace
+
+void TRxRichEdit::MergeCharFormat(const QTextCharFormat& format) {
+    if (FPlainText) return;
+    mergeCurrentCharFormat(format);
+}
+
+int TRxRichEdit::Style() const {
+    const QTextCursor sel = textCursor();
+    if (!sel.hasSelection()) return StyleOf(currentCharFormat());
+    const int from = sel.selectionStart();
+    const int to = sel.selectionEnd();
+    int style = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+    bool any = false;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to && style;
+         b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd() && style; ++it) {
+            const QTextFragment frag = it.fragment();
+            if (frag.position() >= to || frag.position() + frag.length() <= from) continue;
+            style &= StyleOf(frag.charFormat());
+            any = true;
+        }
+    }
+    return any ? style : StyleOf(FirstCharFormat(*this));
+}
+
+void TRxRichEdit::SetStyle(int style) {
+    QTextCharFormat f;
+    f.setFontWeight((style & fsBold) ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(style & fsItalic);
+    f.setFontUnderline(style & fsUnderline);
+    f.setFontStrikeOut(style & fsStrikeOut);
+    MergeCharFormat(f);
+}
+
+TColor TRxRichEdit::Color() const {
+    const QTextCharFormat f = FirstCharFormat(*this);
+    if (!f.hasProperty(QTextFormat::ForegroundBrush) || f.foreground().style() == Qt::NoBrush)
+        return clWindowText;
+    return QColorToColor(f.foreground().color());
+}
+
+void TRxRichEdit::SetColor(TColor color) {
+    if (FPlainText) return;
+    if (!IsAutomaticColor(color)) {
+        QTextCharFormat f;
+        f.setForeground(ColorToQColor(color));
+        MergeCharFormat(f);
+        return;
+    }
+    const QTextCursor sel = textCursor();
+    if (sel.hasSelection()) {
+        RewriteFormats(document(), sel.selectionStart(), sel.selectionEnd(),
+                       [](QTextCharFormat& f) { f.clearForeground(); });
+    } else {
+        QTextCharFormat f = currentCharFormat();
+        f.clearForeground();
+        setCurrentCharFormat(f);
+    }
+}
+
+QString TRxRichEdit::FontName() const {
+    const QTextCharFormat f = FirstCharFormat(*this);
+    const QStringList families = f.fontFamilies().toStringList();
+    QString name = !families.isEmpty() ? families.front() : document()->defaultFont().family();
+    return name.left(MaxFontNameLength);
+}
+
+void TRxRichEdit::SetFontName(const QString& name) {
+    if (name.isEmpty()) return;
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{name.left(MaxFontNameLength)});
+    MergeCharFormat(f);
+}
+
+int TRxRichEdit::Size() const {
+    const QTextCharFormat f = FirstCharFormat(*this);
+    double points = f.fontPointSize();
+    if (points <= 0) points = document()->defaultFont().pointSizeF();
+    if (points <= 0) points = font().pointSizeF();
+    // Sizes are held in twentieths of a point; whole points truncate.
+    const int twentieths = qRound(points * 20);
+    return twentieths / 20;
+}
+
+void TRxRichEdit::SetSize(int points) {
+    if (points <= 0) return;
+    QTextCharFormat f;
+    f.setFontPointSize(std::min(points, 1638));
+    MergeCharFormat(f);
+}
+
+int TRxRichEdit::Alignment() const {
+    const QTextBlock block = document()->findBlock(textCursor().selectionStart());
+    const Qt::Alignment a = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignJustify) return paJustify;
+    if (a & Qt::AlignHCenter) return paCenter;
+    if (a & Qt::AlignRight) return paRightJustify;
+    return paLeftJustify;
+}
+
+void TRxRichEdit::SetAlignment(int alignment) {
+    Qt::Alignment a;
+    switch (alignment) {
+    case paLeftJustify:
+        a = Qt::AlignLeft;
+        break;
+    case paRightJustify:
+        a = Qt::AlignRight;
+        break;
+    case paCenter:
+        a = Qt::AlignHCenter;
+        break;
+    case paJustify:
+        a = Qt::AlignJustify;
+        break;
+    default:
+        return;
+    }
+    if (FPlainText) return;
+    QTextBlockFormat f;
+    f.setAlignment(a);
+    QTextCursor c = textCursor();
+    c.mergeBlockFormat(f);
+}
+
+int TRxRichEdit::Numbering() const {
+    const QTextBlock block = document()->findBlock(textCursor().selectionStart());
+    return block.textList() ? nsBullet : nsNone;
+}
+
+double TRxRichEdit::NumberingIndent() const {
+    const QTextBlock block = document()->findBlock(textCursor().selectionStart());
+    return block.blockFormat().leftMargin() / PixelsPerPoint;
+}
+
+void TRxRichEdit::SetNumbering(int numbering) {
+    if (FPlainText || (numbering != nsNone && numbering != nsBullet)) return;
+    const QTextCursor sel = textCursor();
+    QTextCursor c(document());
+    c.beginEditBlock();
+    const QTextBlock first = document()->findBlock(sel.selectionStart());
+    const QTextBlock last = document()->findBlock(sel.selectionEnd());
+    QTextList* list = nullptr;
+    if (numbering == nsBullet) {
+        list = first.textList();
+        if (list && list->format().style() != QTextListFormat::ListDisc) {
+            QTextListFormat lf = list->format();
+            lf.setStyle(QTextListFormat::ListDisc);
+            list->setFormat(lf);
+        }
+    }
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        c.setPosition(b.position());
+        QTextBlockFormat bf = b.blockFormat();
+        if (numbering == nsBullet) {
+            if (bf.leftMargin() < BulletIndentPoints * PixelsPerPoint)
+                bf.setLeftMargin(BulletIndentPoints * PixelsPerPoint);
+            c.setBlockFormat(bf);
+            if (!list) {
+                QTextListFormat lf;
+                lf.setStyle(QTextListFormat::ListDisc);
+                lf.setIndent(1);
+                list = c.createList(lf);
+            } else if (c.block().textList() != list) {
+                if (QTextList* old = c.block().textList()) old->remove(c.block());
+                list->add(c.block());
+            }
+        } else {
+            if (QTextList* old = b.textList()) old->remove(b);
+            QTextBlockFormat plain = c.block().blockFormat();
+            plain.setLeftMargin(0);
+            plain.setIndent(0);
+            plain.setObjectIndex(-1);
+            c.setBlockFormat(plain);
+        }
+        if (b == last) break;
+    }
+    c.endEditBlock();
+}
+
+TColor TRxRichEdit::BackgroundColor() const {
+    return QColorToColor(palette().color(QPalette::Base));
+}
+
+void TRxRichEdit::SetBackgroundColor(TColor color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ColorToQColor(color));
+    setPalette(p);
+}
+
+TColor TRxRichEdit::DefaultFontColor() const {
+    return QColorToColor(palette().color(QPalette::Text));
+}
+
+void TRxRichEdit::SetDefaultFontColor(TColor color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, ColorToQColor(color));
+    setPalette(p);
+}
+
+bool TRxRichEdit::WordWrap() const {
+    return lineWrapMode() != QTextEdit::NoWrap;
+}
+
+void TRxRichEdit::SetWordWrap(bool on) {
+    setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TRxRichEdit::ResetDocument() {
+    QTextDocument* doc = document();
+    doc->clear();
+    doc->setProperty("wrenImageCounter", 0);
+    setCurrentCharFormat(QTextCharFormat());
+}
+
+void TRxRichEdit::Clear() {
+    ResetDocument();
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+}
+
+int TRxRichEdit::SelStart() const {
+    return textCursor().selectionStart();
+}
+
+void TRxRichEdit::SetSelStart(int start) {
+    SetSelection(start, 0);
+}
+
+int TRxRichEdit::SelLength() const {
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TRxRichEdit::SetSelLength(int length) {
+    SetSelection(SelStart(), length);
+}
+
+void TRxRichEdit::SetSelection(int start, int length) {
+    const int size = TextLength();
+    start = std::clamp(start, 0, size);
+    const int end =
+        length < 0 ? size : int(std::clamp<qint64>(qint64(start) + length, start, size));
+    QTextCursor c = textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString TRxRichEdit::SelText() const {
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, '\n');
+    text.replace(QChar::LineSeparator, '\n');
+    text.replace(QChar::Nbsp, ' ');
+    return text;
+}
+
+void TRxRichEdit::SetSelText(const QString& text) {
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+void TRxRichEdit::SelectAll() {
+    selectAll();
+}
+
+QString TRxRichEdit::Text() const {
+    return document()->toPlainText();
+}
+
+int TRxRichEdit::TextLength() const {
+    return document()->characterCount() - 1;
+}
+
+bool TRxRichEdit::Modified() const {
+    return document()->isModified();
+}
+
+void TRxRichEdit::SetModified(bool modified) {
+    document()->setModified(modified);
+}
+
+namespace {
+
+bool IsPlainTextPath(const QString& path, bool plainTextMode) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("txt")) return true;
+    if (ext == QLatin1String("rtf")) return false;
+    return plainTextMode;
+}
+
+// The document's text without pictures and objects.
+QString PlainContent(const QTextDocument& doc) {
+    QString text = doc.toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text;
+}
+
+} // namespace
+
+void TRxRichEdit::ReadFile(const QByteArray& data, bool asPlainText) {
+    QTextDocument* doc = document();
+    if (asPlainText) {
+        ResetDocument();
+        doc->setPlainText(ReadPlainText(data));
+    } else {
+        ResetDocument();
+        ReadRtf(data, *doc);
+    }
+}
+
+void TRxRichEdit::LoadFromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReadError("Cannot open file \"" + path.toStdString() + "\". " +
+                         file.errorString().toStdString());
+    if (file.size() > MaxDocumentFileSize)
+        throw EReadError("File \"" + path.toStdString() + "\" is too large");
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EReadError("Read error in file \"" + path.toStdString() + "\"");
+    file.close();
+
+    QTextDocument* doc = document();
+    const bool wasUndo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    const bool plain = IsPlainTextPath(path, FPlainText);
+    bool loaded = false;
+    std::string error;
+    for (const bool asPlain : {plain, !plain}) {
+        try {
+            ReadFile(data, asPlain);
+            loaded = true;
+            break;
+        } catch (const EWrenError& e) {
+            error = e.what();
+        }
+    }
+    if (loaded && FPlainText) DropFormatting();
+    doc->setUndoRedoEnabled(wasUndo);
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    QTextCursor c(doc);
+    setTextCursor(c);
+    if (!loaded) throw EReadError(error.empty() ? "Error reading " + path.toStdString() : error);
+}
+
+void TRxRichEdit::SaveToFile(const QString& path) const {
+    const QByteArray data = IsPlainTextPath(path, FPlainText)
+                                ? QByteArray(WritePlainText(PlainContent(*document())))
+                                : QByteArray(WriteRtf(*document()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw ECreateError(path.toStdString());
+    if (file.write(data) != data.size() || !file.commit()) throw EWriteError(path.toStdString());
+}
+
+QByteArray TRxRichEdit::RtfText() const {
+    return WriteRtf(*document());
+}
+
+void TRxRichEdit::SetRtfText(const QByteArray& rtf) {
+    QTextDocument* doc = document();
+    const bool wasUndo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    try {
+        ResetDocument();
+        ReadRtf(rtf, *doc);
+    } catch (...) {
+        doc->setUndoRedoEnabled(wasUndo);
+        throw;
+    }
+    if (FPlainText) DropFormatting();
+    doc->setUndoRedoEnabled(wasUndo);
+    doc->clearUndoRedoStacks();
+}
+
+void TRxRichEdit::DropFormatting() {
+    QTextDocument* doc = document();
+    const int start = SelStart();
+    const bool modified = doc->isModified();
+    const QString text = PlainContent(*doc);
+    const bool wasUndo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    ResetDocument();
+    doc->setPlainText(text);
+    doc->setUndoRedoEnabled(wasUndo);
+    doc->clearUndoRedoStacks();
+    doc->setModified(modified);
+    SetSelStart(start);
+}
+
+void TRxRichEdit::SetPlainText(bool on) {
+    if (on == FPlainText) return;
+    FPlainText = on;
+    setAcceptRichText(!on);
+    if (on) DropFormatting();
+}
+
+void TRxRichEdit::Undo() {
+    undo();
+}
+void TRxRichEdit::Redo() {
+    redo();
+}
+bool TRxRichEdit::CanUndo() const {
+    return document()->isUndoAvailable();
+}
+bool TRxRichEdit::CanRedo() const {
+    return document()->isRedoAvailable();
+}
+
+void TRxRichEdit::CutToClipboard() {
+    cut();
+}
+void TRxRichEdit::CopyToClipboard() {
+    copy();
+}
+void TRxRichEdit::PasteFromClipboard() {
+    paste();
+}
+bool TRxRichEdit::CanPaste() const {
+    return canPaste();
+}
+
+bool TRxRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    if (!source) return false;
+    if (FPlainText) return source->hasText();
+    return source->hasImage() || source->hasFormat(RtfMimeType) ||
+           QTextEdit::canInsertFromMimeData(source);
+}
+
+QMimeData* TRxRichEdit::createMimeDataFromSelection() const {
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    const QTextCursor sel = textCursor();
+    if (FPlainText || !data || !sel.hasSelection()) return data;
+    // The selection as RTF, with its pictures, for ourselves and other word processors.
+    QTextDocument part;
+    part.setDefaultFont(document()->defaultFont());
+    QTextCursor(&part).insertFragment(sel.selection());
+    for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QString name = f.toImageFormat().name();
+                part.addResource(QTextDocument::ImageResource, QUrl(name),
+                                 DocumentImage(*document(), f.toImageFormat()));
+            }
+        }
+    }
+    try {
+        data->setData(RtfMimeType, WriteRtf(part));
+    } catch (const EWrenError&) {
+        // The other formats are still on offer.
+    }
+    return data;
+}
+
+void TRxRichEdit::InsertRtf(const QByteArray& rtf) {
+    QTextDocument part;
+    part.setDefaultFont(document()->defaultFont());
+    ReadRtf(rtf, part);
+    // Pictures move over under new names of this document.
+    QTextCursor pc(&part);
+    for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QTextCharFormat f = frag.charFormat();
+            if (!f.isImageFormat()) continue;
+            QTextImageFormat image = f.toImageFormat();
+            const QTextImageFormat moved = MakeDocumentImageFormat(
+                *document(), DocumentImage(part, image), QSizeF(image.width(), image.height()));
+            image.setName(moved.name());
+            pc.setPosition(frag.position());
+            pc.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
+            pc.setCharFormat(image);
+        }
+    }
+    QTextCursor c = textCursor();
+    c.insertFragment(QTextDocumentFragment(&part));
+    setTextCursor(c);
+}
+
+void TRxRichEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source) return;
+    if (FPlainText) {
+        if (source->hasText()) SetSelText(source->text());
+        ensureCursorVisible();
+        return;
+    }
+    if (source->hasFormat(RtfMimeType)) {
+        try {
+            InsertRtf(source->data(RtfMimeType));
+            ensureCursorVisible();
+            return;
+        } catch (const EWrenError&) {
+            // Damaged RTF: take the clipboard's other formats.
+        }
+    }
+    if (source->hasImage()) {
+        InsertPicture(qvariant_cast<QImage>(source->imageData()));
+        ensureCursorVisible();
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+int TRxRichEdit::FindText(const QString& text, int start, int length) const {
+    if (text.isEmpty()) return -1;
+    const int size = TextLength();
+    if (start < 0) start = 0;
+    if (start > size) return -1;
+    const int end = length < 0 ? size : int(std::min<qint64>(qint64(start) + length, size));
+    const QTextCursor found = document()->find(text, start);
+    if (found.isNull() || found.selectionEnd() > end) return -1;
+    return found.selectionStart();
+}
+
+void TRxRichEdit::InsertPicture(const QImage& image) {
+    if (image.isNull() || FPlainText) return;
+    QTextCursor c = textCursor();
+    c.insertImage(MakeDocumentImageFormat(*document(), image));
+    setTextCursor(c);
+}
+
+void TRxRichEdit::InsertObject(const QString& path, bool asLink) {
+    if (FPlainText) return;
+    QFileInfo info(path);
+    QByteArray data;
+    if (!asLink) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EReadError("Cannot open file \"" + path.toStdString() + "\"");
+        if (file.size() > MaxEmbeddedFileSize)
+            throw EReadError("File \"" + path.toStdString() + "\" is too large to embed");
+        data = file.readAll();
+    }
+    // Shown as an icon with the file's name under it.
+    const QString name = info.fileName();
+    const QFontMetrics fm(font());
+    const int width = std::max(64, std::min(240, fm.horizontalAdvance(name) + 8));
+    QImage picture(width, 40 + fm.height() + 4, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+        icon.paint(&p, QRect((width - 32) / 2, 4, 32, 32));
+        p.setPen(Qt::black);
+        p.setFont(font());
+        p.drawText(QRect(0, 40, width, fm.height() + 4), Qt::AlignCenter,
+                   fm.elidedText(name, Qt::ElideMiddle, width - 4));
+    }
+    QTextImageFormat format = MakeDocumentImageFormat(*document(), picture);
+#ifdef WREN_HAVE_DOCUMENTFORMAT
+    format.setProperty(ObjectClassProperty, DocumentPackageClass);
+    format.setProperty(ObjectFileNameProperty, name);
+    if (asLink)
+        format.setProperty(ObjectLinkProperty, info.absoluteFilePath());
+    else
+        format.setProperty(ObjectDataProperty, data);
+#else
+    format.setProperty(ObjectClassProperty, QStringLiteral("Package"));
+#endif
+    QTextCursor c = textCursor();
+    c.insertImage(format);
+    setTextCursor(c);
+}
+
+QPrinter* TRxRichEdit::Printer() const {
+    if (FPrinter) return FPrinter;
+    if (!FOwnPrinter) FOwnPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return FOwnPrinter.get();
+}
+
+void TRxRichEdit::Print(const QString& title) {
+    QPrinter* printer = Printer();
+    if (printer->outputFormat() == QPrinter::NativeFormat &&
+        (printer->printerName().isEmpty() || !printer->isValid()))
+        throw EWrenError("There is no default printer currently selected");
+    printer->setDocName(title);
+    document()->print(printer);
+    if (printer->printerState() == QPrinter::Error) throw EWrenError("Printing failed");
+}
+
+TCustomMemo& TRxRichEdit::AsMemo() {
+    return *FMemo;
+}
+
+QString TRxRichEdit::LinkAt(int position) const {
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid()) return {};
+    const int offset = position - block.position();
+    const QString text = block.text();
+    for (const TLinkSpan& link : FindLinks(text))
+        if (offset >= link.Start && offset < link.Start + link.Length)
+            return text.mid(link.Start, link.Length);
+    return {};
+}
+
+namespace {
+
+// The link under a viewport point: its text and its document position, or empty.
+std::pair<QString, int> LinkAtPoint(const TRxRichEdit& edit, QPoint pos) {
+    const QTextCursor c = edit.cursorForPosition(pos);
+    const QTextBlock block = c.block();
+    if (!block.isValid() || !block.layout()) return {};
+    const QPointF docPos = QPointF(pos) + QPointF(edit.horizontalScrollBar()->value(),
+                                                  edit.verticalScrollBar()->value());
+    const QRectF blockRect = edit.document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    const QPointF inBlock = docPos - blockRect.topLeft();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (inBlock.y() < line.y() || inBlock.y() >= line.y() + line.height()) continue;
+        if (inBlock.x() < line.x() || inBlock.x() > line.x() + line.naturalTextWidth()) return {};
+        const int offset = line.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter);
+        const QString text = block.text();
+        for (const TLinkSpan& link : FindLinks(text))
+            if (offset >= link.Start && offset < link.Start + link.Length)
+                return {text.mid(link.Start, link.Length), block.position() + link.Start};
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+void TRxRichEdit::keyPressEvent(QKeyEvent* event) {
+    if (OnKeyDown) {
+        int key = event->key();
+        OnKeyDown(this, key, event->modifiers());
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TRxRichEdit::mousePressEvent(QMouseEvent* event) {
+    const auto [link, start] = LinkAtPoint(*this, event->position().toPoint());
+    FPressedLink = link;
+    FPressedLinkStart = start;
+    FPressedLinkButton = link.isEmpty() ? Qt::NoButton : event->button();
+    QTextEdit::mousePressEvent(event);
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TRxRichEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    if (FPressedLinkButton == Qt::NoButton || event->button() != FPressedLinkButton) return;
+    const QString pressed = FPressedLink;
+    const int pressedStart = FPressedLinkStart;
+    FPressedLink.clear();
+    FPressedLinkButton = Qt::NoButton;
+    const auto [link, start] = LinkAtPoint(*this, event->position().toPoint());
+    if (!link.isEmpty() && link == pressed && start == pressedStart && OnURLClick)
+        OnURLClick(this, link, event->button());
+}
+
+void TRxRichEdit::mouseMoveEvent(QMouseEvent* event) {
+    QTextEdit::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton) {
+        const bool overLink = !LinkAtPoint(*this, event->position().toPoint()).first.isEmpty();
+        viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    }
+}
+
+void TRxRichEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click on a link opens it (on release) instead of showing the menu.
+    if (event->reason() == QContextMenuEvent::Mouse &&
+        !LinkAtPoint(*this, viewport()->mapFromGlobal(event->globalPos())).first.isEmpty()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::contextMenuEvent(event);
+}
