@@ -1,0 +1,374 @@
+#include "spell/dictionaries/dctwriter.h"
+
+#include "platform/errors.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+// Unicode code points of Windows-1252 bytes 0x80-0x9F (0 where the byte is undefined).
+constexpr std::array<std::uint16_t, 32> High1252 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool Defined1252(unsigned char c) {
+    return c < 0x80 || c > 0x9F || High1252[c - 0x80] != 0;
+}
+
+// Decodes one UTF-8 sequence at s[i]; returns its length, 0 when invalid.
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char c = b(0);
+    std::size_t len;
+    std::uint32_t min;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        len = 2, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((b(k) & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (b(k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+bool StorableByte(unsigned char c) {
+    return c > 0x20 && c != 0x7F && c != 0xA0 && Defined1252(c);
+}
+
+constexpr std::uint32_t WordEndBit = 1u << 23;
+constexpr std::uint32_t MaxValue = 0xFFFFFu; // bits 0-19
+
+// ---------------------------------------------------------------------------------------------
+// The letter graph of one group of words.
+
+struct TGraphNode {
+    unsigned char Letter;
+    bool End;
+    std::uint32_t Weight;                // words at and below this node
+    std::vector<std::uint32_t> Children; // graph node ids, most used first
+};
+
+class TGraph {
+public:
+    // Builds the minimal graph of sorted, distinct words.
+    explicit TGraph(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+        // A trie first (children arrive in ascending letter order since the words are sorted),
+        // then each trie node replaced bottom-up by its canonical graph node.
+        struct TrieNode {
+            unsigned char Letter;
+            bool End;
+            std::vector<std::uint32_t> Children;
+        };
+        std::vector<TrieNode> trie(1, TrieNode{0, false, {}});
+        for (std::size_t w = from; w < to; ++w) {
+            std::uint32_t at = 0;
+            for (const char ch : words[w]) {
+                const auto c = static_cast<unsigned char>(ch);
+                auto& kids = trie[at].Children;
+                if (!kids.empty() && trie[kids.back()].Letter == c) {
+                    at = kids.back();
+                } else {
+                    const auto next = static_cast<std::uint32_t>(trie.size());
+                    trie[at].Children.push_back(next);
+                    trie.push_back(TrieNode{c, false, {}});
+                    at = next;
+                }
+            }
+            trie[at].End = true;
+        }
+        // Post-order without recursion: children always have larger trie indices than their
+        // parent, so walking the indices downwards visits children first.
+        std::vector<std::uint32_t> canon(trie.size(), 0);
+        std::unordered_map<std::string, std::uint32_t> registry;
+        std::string key;
+        for (std::size_t t = trie.size(); t-- > 1;) {
+            const TrieNode& tn = trie[t];
+            std::vector<std::uint32_t> kids;
+            kids.reserve(tn.Children.size());
+            for (auto c : tn.Children)
+                kids.push_back(canon[c]);
+            key.assign(1, static_cast<char>(tn.Letter));
+            key += tn.End ? '1' : '0';
+            for (auto k : kids)
+                key.append(reinterpret_cast<const char*>(&k), sizeof k);
+            auto [it, added] = registry.try_emplace(key, static_cast<std::uint32_t>(Nodes.size()));
+            if (added) {
+                std::uint32_t weight = tn.End ? 1 : 0;
+                for (auto k : kids)
+                    weight += Nodes[k].Weight;
+                std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    if (Nodes[a].Weight != Nodes[b].Weight)
+                        return Nodes[a].Weight > Nodes[b].Weight;
+                    return Nodes[a].Letter < Nodes[b].Letter;
+                });
+                Nodes.push_back(TGraphNode{tn.Letter, tn.End, weight, std::move(kids)});
+            }
+            canon[t] = it->second;
+        }
+        for (auto c : trie[0].Children)
+            Roots.push_back(canon[c]);
+    }
+
+    std::vector<TGraphNode> Nodes;
+    std::vector<std::uint32_t> Roots; // in ascending first-letter order
+};
+
+void PutLong(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+struct TSubBytes {
+    std::string Bytes;
+    std::size_t Nodes = 0;
+    std::size_t ChildListBytes = 0;
+};
+
+// Lays one group of words out as a sub-dictionary; nothing when it exceeds the format's limits.
+std::optional<TSubBytes> LayOut(const std::vector<std::string>& words, std::size_t from,
+                                std::size_t to, std::uint32_t maxListIndex) {
+    const TGraph g(words, from, to);
+    const std::size_t count = g.Nodes.size();
+
+    // Which nodes a child list names (they need 16-bit indices) and which are stored at all.
+    std::vector<char> listed(count, 0), stored(count, 0);
+    for (const auto& n : g.Nodes) {
+        if (n.Children.size() >= 2)
+            for (auto c : n.Children)
+                listed[c] = stored[c] = 1;
+        else if (n.Children.size() == 1)
+            stored[n.Children[0]] = 1;
+    }
+    // Depth-first order from the roots keeps a word's nodes close together in memory.
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    std::vector<char> seen(count, 0);
+    std::vector<std::uint32_t> stack;
+    for (auto r = g.Roots.rbegin(); r != g.Roots.rend(); ++r)
+        stack.push_back(*r);
+    while (!stack.empty()) {
+        const auto id = stack.back();
+        stack.pop_back();
+        if (seen[id]) continue;
+        seen[id] = 1;
+        if (stored[id]) order.push_back(id);
+        const auto& kids = g.Nodes[id].Children;
+        for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+            if (!seen[*k]) stack.push_back(*k);
+    }
+    std::stable_partition(order.begin(), order.end(), [&](std::uint32_t id) { return listed[id]; });
+    const auto listedCount = static_cast<std::size_t>(std::count(listed.begin(), listed.end(), 1));
+    if (listedCount > std::size_t{maxListIndex} + 1 || order.size() > MaxValue + 1)
+        return std::nullopt;
+    std::vector<std::uint32_t> index(count, 0);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        index[order[i]] = static_cast<std::uint32_t>(i);
+
+    // Child lists, each distinct list stored once.
+    std::string lists;
+    std::unordered_map<std::string, std::uint32_t> listOffsets;
+    std::vector<std::uint32_t> entry(count, 0);
+    std::string list;
+    for (std::size_t id = 0; id < count; ++id) {
+        const auto& n = g.Nodes[id];
+        std::uint32_t form = 0, value = 0;
+        if (n.Children.size() == 1) {
+            form = 1;
+            value = index[n.Children[0]];
+        } else if (n.Children.size() >= 2) {
+            list.clear();
+            if (n.Children.size() > 6) list += static_cast<char>(n.Children.size());
+            for (auto c : n.Children) {
+                list += static_cast<char>(index[c] & 0xFF);
+                list += static_cast<char>(index[c] >> 8);
+            }
+            auto [it, added] =
+                listOffsets.try_emplace(list, static_cast<std::uint32_t>(lists.size()));
+            if (added) lists += list;
+            if (it->second > MaxValue) return std::nullopt;
+            form = n.Children.size() > 6 ? 7 : static_cast<std::uint32_t>(n.Children.size());
+            value = it->second;
+        }
+        entry[id] = static_cast<std::uint32_t>(n.Letter) << 24 | (n.End ? WordEndBit : 0) |
+                    form << 20 | value;
+    }
+
+    TSubBytes sub;
+    sub.Nodes = order.size();
+    sub.ChildListBytes = lists.size();
+    std::string& out = sub.Bytes;
+    out.reserve(8 + 4 * order.size() + lists.size() + 1 + 5 * g.Roots.size());
+    PutLong(out, static_cast<std::uint32_t>(order.size()));
+    PutLong(out, static_cast<std::uint32_t>(lists.size()));
+    for (auto id : order)
+        PutLong(out, entry[id]);
+    out += lists;
+    out += static_cast<char>(g.Roots.size());
+    for (auto r : g.Roots)
+        out += static_cast<char>(g.Nodes[r].Letter);
+    for (auto r : g.Roots)
+        PutLong(out, entry[r]);
+    return sub;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    std::uint32_t cp;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len = DecodeUtf8(text, i, cp);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+bool Utf8ToWindows1252(std::string_view utf8, std::string& out) {
+    out.clear();
+    std::uint32_t cp;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t len = DecodeUtf8(utf8, i, cp);
+        if (len == 0) return false;
+        i += len;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const auto at = std::find(High1252.begin(), High1252.end(), cp);
+        if (cp == 0 || at == High1252.end()) return false;
+        out += static_cast<char>(0x80 + (at - High1252.begin()));
+    }
+    return true;
+}
+
+TDctWordList ReadDctWordList(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const bool utf8 = IsValidUtf8(text);
+    TDctWordList result;
+    std::string word;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(i, end - i);
+        i = end + 1;
+        if (end < text.size() && text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        if (line.empty()) continue;
+        bool ok = true;
+        if (utf8)
+            ok = Utf8ToWindows1252(line, word);
+        else
+            word.assign(line);
+        ok = ok && word.size() <= 255 && std::all_of(word.begin(), word.end(), [](char c) {
+                 return StorableByte(static_cast<unsigned char>(c));
+             });
+        if (ok)
+            result.Words.push_back(word);
+        else
+            ++result.Skipped;
+    }
+    return result;
+}
+
+std::string BuildDctFile(std::vector<std::string> words, std::string_view title,
+                         TDctBuildInfo* info, std::uint32_t maxListIndex) {
+    maxListIndex = std::min<std::uint32_t>(maxListIndex, 0xFFFF);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::array<std::uint64_t, 256> frequency{};
+    for (const auto& w : words) {
+        if (w.empty() || w.size() > 255) throw EWrenError("Cannot store the word \"" + w + "\"");
+        for (const char ch : w) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 0x20) throw EWrenError("Cannot store the word \"" + w + "\"");
+            ++frequency[c];
+        }
+    }
+
+    // The letter set, most frequent first (ties in byte order).
+    std::string letters;
+    for (unsigned c = 0; c < 256; ++c)
+        if (frequency[c]) letters += static_cast<char>(c);
+    std::stable_sort(letters.begin(), letters.end(), [&](char a, char b) {
+        return frequency[static_cast<unsigned char>(a)] > frequency[static_cast<unsigned char>(b)];
+    });
+
+    // As few sub-dictionaries as the limits allow: each takes the longest run of the sorted
+    // words that still fits.
+    std::vector<TSubBytes> subs;
+    for (std::size_t from = 0; from < words.size();) {
+        if (auto all = LayOut(words, from, words.size(), maxListIndex)) {
+            subs.push_back(std::move(*all));
+            break;
+        }
+        // Gallop to a run that does not fit, then halve the gap.
+        std::size_t good = from, bad = words.size();
+        std::optional<TSubBytes> best;
+        for (std::size_t step = 64; from + step < bad; step *= 2) {
+            if (auto s = LayOut(words, from, from + step, maxListIndex)) {
+                good = from + step;
+                best = std::move(s);
+            } else {
+                bad = from + step;
+                break;
+            }
+        }
+        while (bad - good > 1) {
+            const std::size_t mid = good + (bad - good) / 2;
+            if (auto s = LayOut(words, from, mid, maxListIndex)) {
+                good = mid;
+                best = std::move(s);
+            } else {
+                bad = mid;
+            }
+        }
+        if (!best) throw EWrenError("The word list is too large for a dictionary file");
+        subs.push_back(std::move(*best));
+        from = good;
+    }
+    if (subs.size() > 255) throw EWrenError("The word list is too large for a dictionary file");
+
+    std::string out(278, '\0');
+    const char signature[] = "Wren main dictionary\r\n\x1A";
+    std::memcpy(out.data(), signature, sizeof signature - 1);
+    std::string t(title.substr(0, 25));
+    t.resize(25, ' ');
+    out.replace(88, 25, t);
+    out += static_cast<char>(subs.size());
+    out += static_cast<char>(letters.size());
+    out += letters;
+    for (const auto& s : subs)
+        out += s.Bytes;
+
+    if (info) {
+        *info = TDctBuildInfo{};
+        info->Words = words.size();
+        info->SubDictionaries = subs.size();
+        for (const auto& s : subs) {
+            info->Nodes += s.Nodes;
+            info->ChildListBytes += s.ChildListBytes;
+        }
+    }
+    return out;
+}
