@@ -19,8 +19,10 @@
 // Text formatting uses Qt's own properties: bold is fontWeight() >= QFont::DemiBold, italic,
 // underline (fontUnderline), strikeout (fontStrikeOut), font name (fontFamilies().front()), size
 // (fontPointSize, 0 = the document's default), colour (foreground; none = automatic colour),
-// highlight (background). Paragraphs: alignment, leftMargin/rightMargin/textIndent in points,
-// bullets as a QTextList of style QTextListFormat::ListDisc (numbers: ListDecimal etc.).
+// highlight (background). Paragraphs: alignment; leftMargin, rightMargin and textIndent in
+// pixels at 96 per inch, like pictures. Bullets are a QTextList of style QTextListFormat::ListDisc
+// (numbers: ListDecimal etc.) whose indent() is the level + 1; a list paragraph's whole left indent
+// is its leftMargin plus indent() * the document's indentWidth().
 
 #include <QImage>
 #include <QSizeF>
