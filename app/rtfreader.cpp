@@ -637,13 +637,16 @@ public:
     explicit TOleReader(const QByteArray& data) : FData(data) {}
     bool U32(quint32& value) {
         if (FPos + 4 > FData.size()) return false;
-        value = qFromLittleEndian<quint32>(FData.constData() + FPos);
+        value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(FData.at(FPos + i));
         FPos += 4;
         return true;
     }
     bool U16(quint16& value) {
         if (FPos + 2 > FData.size()) return false;
-        value = qFromLittleEndian<quint16>(FData.constData() + FPos);
+        value = quint16(static_cast<unsigned char>(FData.at(FPos)) |
+                        (static_cast<unsigned char>(FData.at(FPos + 1)) << 8));
         FPos += 2;
         return true;
     }
