@@ -247,7 +247,8 @@ void TParser::NextWordInLines(TLineSource& lines, std::string& word) {
     IsAddress = false;
     Skipped = false;
     const int count = lines.Count();
-    if (count <= 0 || count < Line || Line < 0) {
+    // Line is 0-based: a line at or past the count is past the end of the text.
+    if (count <= 0 || Line >= count || Line < 0) {
         Finished = true;
         return;
     }
