@@ -1659,17 +1659,15 @@ public:
         FParPending = true;
     }
 
-    void InsertImage(const QImage& image, QSizeF size, const TRtfCharFormat& format) override {
+    void InsertImage(const QImage& image, QSizeF size, const TRtfCharFormat& /*format*/) override {
         BeginContent();
         QTextImageFormat f = MakeDocumentImageFormat(FDoc, image, size);
-        ApplyCharProperties(f, format);
         FCursor.insertImage(f);
     }
 
-    void InsertObject(const TRtfObject& object, const TRtfCharFormat& format) override {
+    void InsertObject(const TRtfObject& object, const TRtfCharFormat& /*format*/) override {
         BeginContent();
         QTextImageFormat f = MakeDocumentImageFormat(FDoc, object.Picture, object.Size);
-        ApplyCharProperties(f, format);
         f.setProperty(ObjectClassProperty, object.ClassName);
         if (!object.FileName.isEmpty()) f.setProperty(ObjectFileNameProperty, object.FileName);
         if (!object.Data.isEmpty()) f.setProperty(ObjectDataProperty, object.Data);

@@ -1,0 +1,81 @@
+#include "app/plaintext.h"
+
+#include "app/rtfwriter.h"
+#include "platform/errors.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+namespace {
+
+const char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeCp1252(QByteArrayView data) {
+    QString text(data.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : data) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+} // namespace
+
+QString DecodePlainText(const QByteArray& data) {
+    QByteArrayView bytes(data);
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) text = DecodeCp1252(bytes);
+    // CR LF and a lone CR become LF.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            out += u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray EncodePlainText(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 32);
+    for (const QChar c : text) {
+        if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            out += u"\r\n";
+        else if (c != QChar::ObjectReplacementCharacter)
+            out += c;
+    }
+    return out.toUtf8();
+}
+
+void ReadPlainText(const QByteArray& data, QTextDocument& doc) {
+    doc.setPlainText(DecodePlainText(data));
+}
+
+QByteArray WritePlainText(const QTextDocument& doc) {
+    return EncodePlainText(doc.toRawText());
+}
+
+void LoadPlainTextFile(const QString& path, QTextDocument& doc) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw EReadError("Cannot open file " + path.toStdString());
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EReadError("Cannot read file " + path.toStdString());
+    ReadPlainText(data, doc);
+}
+
+void SavePlainTextFile(const QTextDocument& doc, const QString& path) {
+    SaveFileAtomically(WritePlainText(doc), path);
+}
