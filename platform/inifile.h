@@ -65,9 +65,9 @@ public:
 
     // The most characters a value is read with.
     static constexpr size_t MaxValueLength = 2047;
-    // Files larger than this are read only this far, and then refuse to be written (their
-    // tail would be lost): every write raises EWriteError.
-    static constexpr size_t MaxFileSize = 64u << 20;
+    // Files larger than this (some 300,000 dictionary words) are read only this far, and then
+    // refuse to be written, since their tail would be lost: every write raises EWriteError.
+    static constexpr size_t MaxFileSize = 4u << 20;
 
     // The keys and values of a section in file order, the first of duplicate keys only.
     // Costs one pass over the section, however many keys it holds.

@@ -60,10 +60,9 @@ int TStringList::IndexOf(std::string_view s) const {
 
 bool TStringList::Find(std::string_view s, int& index) const {
     // The first of equal entries, as the platform's list finds it.
-    auto it = std::lower_bound(FItems.begin(), FItems.end(), s,
-                               [](const std::string& a, std::string_view b) {
-                                   return AnsiCompareText(a, b) < 0;
-                               });
+    auto it = std::lower_bound(
+        FItems.begin(), FItems.end(), s,
+        [](const std::string& a, std::string_view b) { return AnsiCompareText(a, b) < 0; });
     index = static_cast<int>(it - FItems.begin());
     return it != FItems.end() && AnsiCompareText(*it, s) == 0;
 }

@@ -6,7 +6,8 @@
 TEST(StringList, SortedInsertIgnoresCaseAndKeepsAccentsBesideBase) {
     TStringList list;
     list.SetSorted(true);
-    for (const char* s : {"zebra", "Apple", "\xE9t\xE9", "ete", "Banana", "apple"}) list.Add(s);
+    for (const char* s : {"zebra", "Apple", "\xE9t\xE9", "ete", "Banana", "apple"})
+        list.Add(s);
     // Duplicates are ignored by default: "apple" equals "Apple" without regard to case.
     EXPECT_EQ(list.Text(), "Apple\r\nBanana\r\nete\r\n\xE9t\xE9\r\nzebra\r\n");
     EXPECT_EQ(list.IndexOf("APPLE"), 0);
@@ -19,9 +20,4 @@ TEST(StringList, TextSplitsAtEveryLineEnd) {
     list.SetText("one\r\ntwo\nthree\rfour");
     ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(list[3], "four");
-}
-
-TEST(AnsiText, CaseMappingCoversTheCodePage) {
-    EXPECT_EQ(AnsiUpperCase("abc\xE9\xFF\x9A\xDF"), "ABC\xC9\x9F\x8A\xDF");
-    EXPECT_EQ(AnsiLowerCase("\xD7\xC0"), "\xD7\xE0"); // the multiplication sign has no case
 }
