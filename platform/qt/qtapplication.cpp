@@ -1,5 +1,7 @@
 #include "platform/qt/qtapplication.h"
 
+#include "platform/qt/ansiconv.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -13,21 +15,6 @@
 #include <memory>
 
 namespace {
-
-// Windows-1252 bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString FromAnsi(const std::string& text) {
-    QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto b = static_cast<unsigned char>(text[i]);
-        out[static_cast<qsizetype>(i)] = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b);
-    }
-    return out;
-}
 
 QMessageBox::Icon IconOf(TMsgDlgType type) {
     switch (type) {
@@ -80,9 +67,9 @@ TModalResult TQtApplication::MessageDlg(const std::string& text, const std::stri
     QMessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                       : QApplication::activeWindow());
     box.setIcon(IconOf(type));
-    box.setWindowTitle(FromAnsi(caption.empty() ? FTitle : caption));
+    box.setWindowTitle(AnsiToQString(caption.empty() ? FTitle : caption));
     box.setTextFormat(Qt::PlainText);
-    box.setText(FromAnsi(text));
+    box.setText(AnsiToQString(text));
     std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> made;
     for (int b = mbYes; b <= mbHelp; ++b) {
         auto button = static_cast<TMsgDlgBtn>(b);

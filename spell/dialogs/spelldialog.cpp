@@ -1,6 +1,7 @@
 #include "spell/dialogs/spelldialog.h"
 
 #include "platform/application.h"
+#include "platform/qt/ansiconv.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,39 +24,6 @@ constexpr int kCaptionPadding = 4;
 constexpr int kCancelGlyphWidth = 22;
 constexpr int kItemHeight = 13;
 const char* const kHelpContextProperty = "wrenHelpContext";
-
-// Windows-1252 bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString AnsiToQString(const std::string& text) {
-    QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto b = static_cast<unsigned char>(text[i]);
-        out[static_cast<qsizetype>(i)] = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b);
-    }
-    return out;
-}
-
-// One byte per UTF-16 unit, so positions match; what the code page lacks becomes '?'.
-std::string QStringToAnsi(const QString& text) {
-    std::string out(static_cast<size_t>(text.size()), '?');
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t u = text[i].unicode();
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            out[static_cast<size_t>(i)] = static_cast<char>(u);
-            continue;
-        }
-        for (int k = 0; k < 32; ++k)
-            if (kCp1252High[k] == u) {
-                out[static_cast<size_t>(i)] = static_cast<char>(0x80 + k);
-                break;
-            }
-    }
-    return out;
-}
 
 } // namespace
 
