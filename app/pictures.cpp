@@ -168,6 +168,7 @@ QImage DecodeWmf(const QByteArray& data, QSize size) {
             device->bbox = bbox;
             device->width = unsigned(size.width());
             device->height = unsigned(size.height());
+            device->flags |= WMF_SVG_INLINE_IMAGES; // bitmaps as data inside the SVG
             const bool played = wmf_play(api, 0, &bbox) == wmf_E_None;
             char* text = nullptr;
             unsigned long length = 0;

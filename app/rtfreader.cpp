@@ -1026,7 +1026,7 @@ private:
             s.UcSkip = std::clamp(param, 0, 16);
             break;
         case TKey::U:
-            HandleUnicode(param);
+            if (token.HasParam) HandleUnicode(param);
             break;
         case TKey::Bin: {
             const std::string_view bytes = FTokens.TakeBytes(token.HasParam ? token.Param : 0);
@@ -1288,6 +1288,7 @@ private:
     void HandleUnicode(int value) {
         if (value < 0) value += 65536;
         FSkipCount = FState.UcSkip;
+        if (value == 0) return; // NUL is no text
         if (value < 0 || value > 0x10FFFF) value = 0xFFFD;
         if (value == 0xF0B7) value = 0x2022; // the Symbol font's bullet
         QString text;
