@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/deps.sh
+# Let a fresh clone in another folder reuse earlier compilations.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 build=build
 cmake -S . -B "$build" -G Ninja -DWREN_SANITIZE=ON -DWREN_TESTS=ON >/dev/null
 cmake --build "$build"
