@@ -59,6 +59,14 @@ QByteArray EncodePlainText(const QString& text) {
     return out.toUtf8();
 }
 
+QString ReadPlainText(const QByteArray& data) {
+    return DecodePlainText(data);
+}
+
+QByteArray WritePlainText(const QString& text) {
+    return EncodePlainText(text);
+}
+
 void ReadPlainText(const QByteArray& data, QTextDocument& doc) {
     doc.setPlainText(DecodePlainText(data));
 }

@@ -14,6 +14,10 @@ QString DecodePlainText(const QByteArray& data);
 // `text` (lines ended by '\n', U+2028 or U+2029) as file bytes.
 QByteArray EncodePlainText(const QString& text);
 
+// The same, under the names the rich text control uses.
+QString ReadPlainText(const QByteArray& data);
+QByteArray WritePlainText(const QString& text);
+
 // Replaces the content of `doc` by the text of `data`, unformatted.
 void ReadPlainText(const QByteArray& data, QTextDocument& doc);
 
