@@ -40,6 +40,22 @@ void TStringList::Exchange(int a, int b) {
     std::swap(FItems.at(static_cast<size_t>(a)), FItems.at(static_cast<size_t>(b)));
 }
 
+void TStringList::AddStrings(const TStringList& other) {
+    if (&other == this) {
+        const TStringList copy = other;
+        AddStrings(copy);
+        return;
+    }
+    for (const auto& s : other.FItems)
+        Add(s);
+}
+
+void TStringList::Assign(const TStringList& other) {
+    if (&other == this) return;
+    FItems = other.FItems;
+    if (FSorted) Sort();
+}
+
 void TStringList::Move(int from, int to) {
     if (from == to) return;
     std::string s = FItems.at(static_cast<size_t>(from));

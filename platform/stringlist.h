@@ -27,6 +27,11 @@ public:
     void Delete(int index);
     void Clear() { FItems.clear(); }
     void Exchange(int a, int b);
+    // Adds every entry of other (each at its sorted place when sorted).
+    void AddStrings(const TStringList& other);
+    // Replaces the entries with those of other; this list keeps its own sorting and duplicates
+    // settings (a sorted list sorts what it takes).
+    void Assign(const TStringList& other);
     void Move(int from, int to);
 
     // Position of the first entry equal to s ignoring case, or -1.
