@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QSyntaxHighlighter>
@@ -27,6 +28,7 @@
 #include <QTextList>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 #if __has_include("app/documentformat.h")
@@ -59,6 +61,43 @@ constexpr double BulletIndentPoints = 10.0;
 constexpr double PixelsPerPoint = 96.0 / 72.0;
 
 const QString RtfMimeType = QStringLiteral("text/rtf");
+
+// ---- Windows-1252 edge of the memo interface ----
+
+const char16_t Cp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+// Unmappable characters become this byte, which is never part of a word.
+constexpr char NonWordByte = '\x7F';
+
+std::string ToAnsi(const QString& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += static_cast<char>(u);
+            continue;
+        }
+        const auto* hit = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
+        out += (hit != std::end(Cp1252High) && u != 0xFFFD)
+                   ? static_cast<char>(0x80 + (hit - std::begin(Cp1252High)))
+                   : NonWordByte;
+    }
+    return out;
+}
+
+QString FromAnsi(const std::string& text) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(text.size()));
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        out += (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
 
 // ---- Codecs: the shared ones when present ----
 
@@ -108,8 +147,13 @@ void ReadRtf(const QByteArray& data, QTextDocument& doc) {
             while (j < data.size() &&
                    (data[j] == '-' || std::isdigit(static_cast<unsigned char>(data[j]))))
                 ++j;
+            const QByteArray number = data.mid(i + 1 + word.size(), j - i - 1 - word.size());
             if (j < data.size() && data[j] == ' ') ++j;
             if (word == "par") text += '\n';
+            if (word == "u") {
+                text += QChar(char16_t(number.toShort()));
+                if (j < data.size() && data[j] == '?') ++j;
+            }
             i = j - 1;
         } else if (c != '\r' && c != '\n' && depth <= 1) {
             text += QChar::fromLatin1(c);
@@ -145,7 +189,7 @@ QByteArray WriteRtf(const QTextDocument& doc) {
 // Stand-in until the plain-text codec is part of the build.
 QString ReadPlainText(const QByteArray& data) {
     QString text = QString::fromUtf8(data);
-    if (text.contains(QChar::ReplacementCharacter)) text = QString::fromLatin1(data);
+    if (text.contains(QChar::ReplacementCharacter)) text = FromAnsi(data.toStdString());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
     return text;
@@ -156,43 +200,6 @@ QByteArray WritePlainText(const QString& text) {
     return t.toUtf8();
 }
 #endif
-
-// ---- Windows-1252 edge of the memo interface ----
-
-const char16_t Cp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-// Unmappable characters become this byte, which is never part of a word.
-constexpr char NonWordByte = '\x7F';
-
-std::string ToAnsi(const QString& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += static_cast<char>(u);
-            continue;
-        }
-        const auto* hit = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
-        out += (hit != std::end(Cp1252High) && u != 0xFFFD)
-                   ? static_cast<char>(0x80 + (hit - std::begin(Cp1252High)))
-                   : NonWordByte;
-    }
-    return out;
-}
-
-QString FromAnsi(const std::string& text) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(text.size()));
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        out += (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
 
 // ---- Colours ----
 
@@ -329,6 +336,15 @@ public:
         return QFontMetrics(QApplication::font()).leading();
     }
 
+    int ScreenWidth() const override {
+        const QScreen* screen = FEdit.screen();
+        return screen ? screen->geometry().width() : TCustomMemo::ScreenWidth();
+    }
+    int ScreenHeight() const override {
+        const QScreen* screen = FEdit.screen();
+        return screen ? screen->geometry().height() : TCustomMemo::ScreenHeight();
+    }
+
     std::string Text() const override { return ToAnsi(FEdit.Text()); }
     int GetTextLen() const override { return FEdit.TextLength(); }
     int SelStart() const override { return FEdit.SelStart(); }
@@ -382,7 +398,9 @@ public:
         return FFirstLine[block.blockNumber()] + (line.isValid() ? line.lineNumber() : 0);
     }
     int FirstVisibleLine() const override {
-        const QTextCursor c = FEdit.cursorForPosition(QPoint(0, 0));
+        // A point inside the text area: the margin left of it belongs to no line.
+        const int margin = int(FEdit.document()->documentMargin());
+        const QTextCursor c = FEdit.cursorForPosition(QPoint(margin + 1, 1));
         return LineFromChar(c.position());
     }
     void LineScroll(int lines) override {
@@ -395,7 +413,7 @@ public:
         const QRectF blockRect = FEdit.document()->documentLayout()->blockBoundingRect(block);
         const QTextLine line = LineAt(block, start - block.position());
         const double y = blockRect.top() + (line.isValid() ? line.y() : 0.0);
-        FEdit.verticalScrollBar()->setValue(int(y));
+        FEdit.verticalScrollBar()->setValue(int(std::ceil(y)));
     }
 
 private:

@@ -1,0 +1,167 @@
+// Loading and saving: the extension picks the format, a failed read is retried once in the
+// other format, plain-text mode drops formatting and objects.
+
+#include "platform/errors.h"
+#include "rxrichedit_helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int ObjectCount(const QTextDocument& doc) {
+    return int(doc.toPlainText().count(QChar::ObjectReplacementCharacter));
+}
+
+} // namespace
+
+TEST_F(RxRichEditTest, RtfRoundTripKeepsTextAndClearsModifiedAndUndo) {
+    Type("First {brace} \\ line\nSecond line, caf\u00e9 \u20ac");
+    Edit->SelectAll();
+    Edit->SetStyle(fsBold);
+    const QString text = Edit->Text();
+    const QString path = PathOf("doc.rtf");
+    Edit->SaveToFile(path);
+    EXPECT_TRUE(ReadFile(path).startsWith("{\\rtf"));
+    EXPECT_TRUE(Edit->Modified()) << "saving leaves the flag to the caller";
+
+    Edit->Clear();
+    EXPECT_FALSE(Edit->Modified());
+    EXPECT_EQ(Edit->Text(), "");
+    Type("something");
+    Edit->LoadFromFile(path);
+    EXPECT_EQ(Edit->Text(), text);
+    EXPECT_FALSE(Edit->Modified());
+    EXPECT_FALSE(Edit->CanUndo());
+    EXPECT_EQ(Edit->SelStart(), 0);
+}
+
+TEST_F(RxRichEditTest, ExtensionChoosesTheFormatAndAFailedReadIsRetried) {
+    const QByteArray rtf = "{\\rtf1\\ansi Hello\\par World}";
+    const QByteArray plain = "Just text\r\nsecond";
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QString shows;
+    } cases[] = {
+        // A .txt file is always plain text: RTF control words show as text.
+        {"a.txt", rtf, QString::fromLatin1(rtf)},
+        {"b.TXT", plain, "Just text\nsecond"},
+        {"c.rtf", rtf, "Hello\nWorld"},
+        {"d.RTF", rtf, "Hello\nWorld"},
+        // Not RTF: read again as plain text.
+        {"e.rtf", plain, "Just text\nsecond"},
+        {"f.doc", plain, "Just text\nsecond"},
+        {"g", rtf, "Hello\nWorld"},
+        {"h.doc", rtf, "Hello\nWorld"},
+    };
+    for (const Case& k : cases) {
+        const QString path = PathOf(k.name);
+        WriteFile(path, k.content);
+        Edit->Clear();
+        Edit->LoadFromFile(path);
+        EXPECT_EQ(Edit->Text(), k.shows) << k.name;
+    }
+}
+
+TEST_F(RxRichEditTest, PlainTextLineEndsAndEncoding) {
+    struct Case {
+        QByteArray content;
+        QString shows;
+    } cases[] = {
+        {"a\nb\nc", "a\nb\nc"},
+        {"a\rb\r\nc", "a\nb\nc"},
+        {"a\r\n\r\nb", "a\n\nb"},
+        {"caf\xc3\xa9", "caf\u00e9"},         // UTF-8
+        {"caf\xe9 \x80", "caf\u00e9 \u20ac"}, // not UTF-8: Windows-1252
+    };
+    for (const Case& k : cases) {
+        WriteFile(PathOf("p.txt"), k.content);
+        Edit->Clear();
+        Edit->LoadFromFile(PathOf("p.txt"));
+        EXPECT_EQ(Edit->Text(), k.shows) << k.content.toStdString();
+    }
+    Edit->Clear();
+    Type("one\ntwo \u20ac");
+    Edit->InsertPicture(QImage(4, 4, QImage::Format_RGB32));
+    Edit->SaveToFile(PathOf("out.txt"));
+    EXPECT_EQ(ReadFile(PathOf("out.txt")), QByteArray("one\r\ntwo \xe2\x82\xac"))
+        << "UTF-8 without BOM, CR LF, no picture";
+}
+
+TEST_F(RxRichEditTest, LoadAndSaveFailuresAreErrors) {
+    EXPECT_THROW(Edit->LoadFromFile(PathOf("missing.rtf")), EReadError);
+    EXPECT_THROW(Edit->LoadFromFile(Dir.path()), EReadError);
+
+    Type("keep me");
+    const QString bad = PathOf("no/such/folder/x.rtf");
+    try {
+        Edit->SaveToFile(bad);
+        FAIL() << "no error";
+    } catch (const EWrenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + bad.toStdString());
+    }
+
+    EXPECT_THROW(Edit->SaveToFile(Dir.path()), EWrenError) << "a folder";
+
+    // A failed save leaves the old file whole (where permissions bind us: not as root).
+    const QString path = PathOf("old.rtf");
+    Edit->SaveToFile(path);
+    const QByteArray before = ReadFile(path);
+    QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(Dir.path()).isWritable()) {
+        Type(" and more");
+        EXPECT_THROW(Edit->SaveToFile(path), EWrenError);
+    }
+    QFile::setPermissions(Dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(RxRichEditTest, PlainTextModeDropsFormattingAndObjectsForGood) {
+    Type("Bold start\nnext");
+    Edit->SetSelection(0, 4);
+    Edit->SetStyle(fsBold);
+    Edit->SetColor(0x0000FF);
+    Edit->SetSelStart(4);
+    Edit->InsertPicture(QImage(8, 8, QImage::Format_RGB32));
+    Edit->SetSelection(0, 1);
+    Edit->SetNumbering(nsBullet);
+    ASSERT_EQ(ObjectCount(*Edit->document()), 1);
+    Edit->SetModified(false);
+
+    Edit->SetPlainText(true);
+    EXPECT_EQ(Edit->Text(), "Bold start\nnext");
+    EXPECT_EQ(ObjectCount(*Edit->document()), 0);
+    EXPECT_FALSE(Edit->Modified());
+    Edit->SetSelection(0, 4);
+    EXPECT_EQ(Edit->Style(), 0);
+    EXPECT_EQ(Edit->Color(), clWindowText);
+    EXPECT_EQ(Edit->Numbering(), nsNone);
+
+    // Any extension but rtf writes plain text while the mode is on.
+    Edit->SaveToFile(PathOf("x.dat"));
+    EXPECT_EQ(ReadFile(PathOf("x.dat")), QByteArray("Bold start\r\nnext"));
+    Edit->SaveToFile(PathOf("x.rtf"));
+    EXPECT_TRUE(ReadFile(PathOf("x.rtf")).startsWith("{\\rtf"));
+
+    Edit->SetPlainText(false);
+    Edit->SetSelection(0, 4);
+    EXPECT_EQ(Edit->Style(), 0) << "formatting does not come back";
+    Edit->SaveToFile(PathOf("y.dat"));
+    EXPECT_TRUE(ReadFile(PathOf("y.dat")).startsWith("{\\rtf"));
+}
