@@ -187,14 +187,14 @@ QByteArray WriteRtf(const QTextDocument& doc) {
 
 #ifndef WREN_HAVE_PLAINTEXT
 // Stand-in until the plain-text codec is part of the build.
-QString ReadPlainText(const QByteArray& data) {
+QString DecodePlainText(const QByteArray& data) {
     QString text = QString::fromUtf8(data);
     if (text.contains(QChar::ReplacementCharacter)) text = FromAnsi(data.toStdString());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
     return text;
 }
-QByteArray WritePlainText(const QString& text) {
+QByteArray EncodePlainText(const QString& text) {
     QString t = text;
     t.replace('\n', QStringLiteral("\r\n"));
     return t.toUtf8();
@@ -815,7 +815,7 @@ void TRxRichEdit::ReadFile(const QByteArray& data, bool asPlainText) {
     QTextDocument* doc = document();
     if (asPlainText) {
         ResetDocument();
-        doc->setPlainText(ReadPlainText(data));
+        doc->setPlainText(DecodePlainText(data));
     } else {
         ResetDocument();
         ReadRtf(data, *doc);
@@ -860,7 +860,7 @@ void TRxRichEdit::LoadFromFile(const QString& path) {
 
 void TRxRichEdit::SaveToFile(const QString& path) const {
     const QByteArray data = IsPlainTextPath(path, FPlainText)
-                                ? QByteArray(WritePlainText(PlainContent(*document())))
+                                ? EncodePlainText(PlainContent(*document()))
                                 : QByteArray(WriteRtf(*document()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw ECreateError(path.toStdString());
