@@ -90,35 +90,39 @@ bool ReadFileBounded(const std::string& fileName, size_t maxSize, std::string& c
 void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     namespace fs = std::filesystem;
     if (fileName.empty()) throw EWriteError(fileName);
+    // A link is followed: the file it names is replaced, and the link stays.
     fs::path target(fileName);
-    fs::path folder = target.parent_path();
-    std::string pattern = (folder.empty() ? fs::path(".") : folder).string() + "/." +
-                          target.filename().string() + ".XXXXXX";
-    std::vector<char> tempName(pattern.begin(), pattern.end());
-    tempName.push_back('\0');
-    int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec) throw EWriteError(fileName);
+        target = resolved;
+    }
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) throw EWriteError(fileName);
     auto fail = [&]() {
         if (fd >= 0) ::close(fd);
-        ::unlink(tempName.data());
+        ::unlink(pattern.c_str());
         throw EWriteError(fileName);
     };
-    // Keep the old file's permissions; a new file gets the usual ones.
+    // Keep the old file's permissions and owner; a new file gets the usual permissions.
     struct stat st {};
-    mode_t mode = 0666;
-    if (::stat(fileName.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) fail();
-        mode = st.st_mode & 07777;
+        if (::fchmod(fd, st.st_mode & 07777) != 0) fail();
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            (void)!::fchown(fd, st.st_uid, st.st_gid); // best effort
     } else {
-        mode_t mask = ::umask(0);
+        const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode &= ~mask;
+        if (::fchmod(fd, 0666 & ~mask) != 0) fail();
     }
-    if (::fchmod(fd, mode) != 0) fail();
     const char* p = contents.data();
     size_t left = contents.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail();
@@ -128,10 +132,16 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
         left -= static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) fail();
-    int rc = ::close(fd);
+    const int rc = ::close(fd);
     fd = -1;
     if (rc != 0) fail();
-    if (::rename(tempName.data(), fileName.c_str()) != 0) fail();
+    if (::rename(pattern.c_str(), target.c_str()) != 0) fail();
+    // Make the rename itself durable (best effort: not every file system allows it).
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
 }
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {

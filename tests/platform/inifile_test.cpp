@@ -202,3 +202,14 @@ TEST_F(IniFile, JunkAndOversizedFiles) {
     EXPECT_THROW(big.WriteString("a", "k", "w"), EWriteError);
     EXPECT_EQ(std::filesystem::file_size(Path), size);
 }
+
+TEST_F(IniFile, LinkedFileIsReplacedThroughTheLink) {
+    std::filesystem::create_directory(Folder / "real");
+    const auto real = Folder / "real" / "target.ini";
+    std::ofstream(real) << "[a]\nb=1\n";
+    const auto link = Folder / "link.ini";
+    std::filesystem::create_symlink(real, link);
+    TIniFile(link.string()).WriteString("a", "b", "2");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(TIniFile(real.string()).ReadString("a", "b", ""), "2");
+}
