@@ -40,7 +40,10 @@ std::string BareName(const std::string& path) {
 // The entry number of a key "name_<n>" written in plain decimal, or -1.
 long EntryNumber(std::string_view key, std::string_view name) {
     if (key.size() <= name.size() + 1 || key[name.size()] != '_') return -1;
-    if (!AnsiSameText(key.substr(0, name.size()), name)) return -1;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (AnsiLowerChar(static_cast<unsigned char>(key[i])) !=
+            AnsiLowerChar(static_cast<unsigned char>(name[i])))
+            return -1;
     std::string_view digits = key.substr(name.size() + 1);
     if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return -1;
     long n = 0;

@@ -45,14 +45,19 @@ void TUserDictionary::Load() {
         ReadFileBounded(FFileName, TIniFile::MaxFileSize, text);
         TStringList lines;
         lines.SetText(text);
+        // Sorted once at the end: inserting each word at its place costs O(n) per word.
+        FWords.SetSorted(false);
         FWords.Clear();
         for (const auto& line : lines)
             if (!line.empty()) FWords.Add(line);
+        FWords.SetSorted(true);
         return; // stays unloaded: every Load reads the file again
     }
     TEnhancedINI ini(FFileName);
     ClearLists();
+    FWords.SetSorted(false); // sorted once at the end, not word by word
     ini.ReadList(AddedSection, WordsList, FWords);
+    FWords.SetSorted(true);
     TStringList pairs;
     ini.ReadList(AutoCorrectSection, PairsList, pairs);
     for (const auto& pair : pairs) {
