@@ -156,22 +156,25 @@ std::optional<TSubBytes> LayOut(const std::vector<std::string>& words, std::size
         else if (n.Children.size() == 1)
             stored[n.Children[0]] = 1;
     }
-    // Depth-first order from the roots keeps a word's nodes close together in memory.
+    // The children of a node stand side by side (a list scan reads one or two cache lines),
+    // and the groups follow each other depth first (a word's nodes lie close together).
     std::vector<std::uint32_t> order;
     order.reserve(count);
-    std::vector<char> seen(count, 0);
-    std::vector<std::uint32_t> stack;
-    for (auto r = g.Roots.rbegin(); r != g.Roots.rend(); ++r)
-        stack.push_back(*r);
+    std::vector<char> placed(count, 0), expanded(count, 0);
+    std::vector<std::uint32_t> stack(g.Roots.rbegin(), g.Roots.rend());
     while (!stack.empty()) {
         const auto id = stack.back();
         stack.pop_back();
-        if (seen[id]) continue;
-        seen[id] = 1;
-        if (stored[id]) order.push_back(id);
+        if (expanded[id]) continue;
+        expanded[id] = 1;
         const auto& kids = g.Nodes[id].Children;
+        for (auto k : kids)
+            if (stored[k] && !placed[k]) {
+                placed[k] = 1;
+                order.push_back(k);
+            }
         for (auto k = kids.rbegin(); k != kids.rend(); ++k)
-            if (!seen[*k]) stack.push_back(*k);
+            if (!expanded[*k]) stack.push_back(*k);
     }
     std::stable_partition(order.begin(), order.end(), [&](std::uint32_t id) { return listed[id]; });
     const auto listedCount = static_cast<std::size_t>(std::count(listed.begin(), listed.end(), 1));

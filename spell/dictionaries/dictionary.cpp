@@ -86,16 +86,13 @@ void TSubDictionary::LoadFromStream(TDictionaryStream& stream) {
     const std::uint32_t m = stream.ReadLongWord();
     // Check the counts against what the file still holds before allocating anything.
     if (std::uint64_t{n} * 4 > stream.Remaining()) throw EReadError("Read beyond end of file");
-    FNodeArea.resize(n);
+    FNodeArea.Allocate(n);
     stream.ReadBuffer(FNodeArea.data(), std::size_t{n} * 4);
     if constexpr (std::endian::native == std::endian::big)
         for (auto& e : FNodeArea)
             e = FromLittleEndian(e);
     if (m > stream.Remaining()) throw EReadError("Read beyond end of file");
-    // Two spare bytes keep a 16-bit read at the last offset inside the block; lookups still
-    // check every offset against the area's own size.
-    FChildListArea.assign(std::size_t{m} + 2, 0);
-    FChildListArea.resize(m);
+    FChildListArea.Allocate(m);
     stream.ReadBuffer(FChildListArea.data(), m);
     const std::uint8_t k = stream.ReadByte();
     FFirstLetters.resize(k);
@@ -108,6 +105,52 @@ void TSubDictionary::LoadFromStream(TDictionaryStream& stream) {
     for (std::size_t i = k; i-- > 0;)
         FFirstLetterIndex[static_cast<std::uint8_t>(FFirstLetters[i])] =
             static_cast<std::uint8_t>(i + 1);
+    Prepare();
+}
+
+// For each root whose children stand in a sound child list, a table from letter to child, so
+// the first step of a walk (the one with the most children to scan) costs one read. A root
+// whose list names anything outside the areas gets no table: its walks scan and raise the read
+// error as they reach the damage.
+void TSubDictionary::Prepare() {
+    FRootTableIndex.fill(NoTable);
+    FRootTables.clear();
+    const std::size_t n = FNodeArea.size();
+    const std::size_t m = FChildListArea.size();
+    const std::uint8_t* lists = FChildListArea.data();
+    // First the roots that get a table, then all tables in one block.
+    struct TRootList {
+        std::size_t Root, At, Count;
+    };
+    std::vector<TRootList> sound;
+    for (std::size_t r = 0; r < FRootEntries.size(); ++r) {
+        const std::uint32_t e = FRootEntries[r];
+        const unsigned form = EntryForm(e);
+        if (form < 2 || FFirstLetterIndex[static_cast<std::uint8_t>(FFirstLetters[r])] != r + 1)
+            continue;
+        std::size_t count = form, at = EntryValue(e);
+        if (form == 7) {
+            if (at >= m) continue;
+            count = lists[at++];
+        }
+        if (at + 2 * count > m) continue;
+        bool good = true;
+        for (std::size_t j = 0; j < count && good; ++j)
+            good = (lists[at + 2 * j] | std::uint32_t{lists[at + 2 * j + 1]} << 8) < n;
+        if (good) sound.push_back({r, at, count});
+    }
+    FRootTables.assign(sound.size() * 256, 0);
+    for (std::size_t t = 0; t < sound.size(); ++t) {
+        const auto [r, at, count] = sound[t];
+        FRootTableIndex[r] = static_cast<std::uint8_t>(t);
+        std::uint32_t* table = FRootTables.data() + t * 256;
+        // Last to first, so the first child with a letter is the one kept.
+        for (std::size_t j = count; j-- > 0;) {
+            const std::uint32_t child =
+                FNodeArea[lists[at + 2 * j] | std::uint32_t{lists[at + 2 * j + 1]} << 8];
+            table[EntryLetter(child)] = child;
+        }
+    }
 }
 
 bool TSubDictionary::Contains(std::string_view word) const {
@@ -116,44 +159,50 @@ bool TSubDictionary::Contains(std::string_view word) const {
     const unsigned p = FFirstLetterIndex[static_cast<std::uint8_t>(word[0])];
     if (p == 0) return false;
     std::uint32_t e = FRootEntries[p - 1];
+    if (n == 1) return (e & WordEndBit) != 0;
+    std::size_t i = 1;
+    if (const unsigned t = FRootTableIndex[p - 1]; t != NoTable) {
+        // An entry of 0 stands for no child; a child entry that is 0 itself (letter 0, no
+        // children, no word end) ends every walk with false just the same.
+        e = FRootTables[t * 256 + static_cast<std::uint8_t>(word[1])];
+        if (e == 0) return false;
+        i = 2;
+    }
+
+    // The letter walk; every node index and list offset is checked as it is used.
     const std::uint32_t* nodes = FNodeArea.data();
     const std::size_t nodeCount = FNodeArea.size();
     const std::uint8_t* lists = FChildListArea.data();
     const std::size_t listSize = FChildListArea.size();
-    for (std::size_t i = 1; i < n; ++i) {
+    for (; i < n; ++i) {
         const std::uint8_t c = static_cast<std::uint8_t>(word[i]);
         const unsigned form = EntryForm(e);
         const std::uint32_t x = EntryValue(e);
-        if (form == 0) return false;
         if (form == 1) {
             if (x >= nodeCount) DamagedDictionary();
             e = nodes[x];
             if (EntryLetter(e) != c) return false;
             continue;
         }
+        if (form == 0) return false;
         std::size_t count = form;
         std::size_t at = x;
         if (form == 7) {
             if (at >= listSize) DamagedDictionary();
-            count = lists[at];
-            ++at;
+            count = lists[at++];
         }
-        if (count == 0) return false;
         if (at + 2 * count > listSize) DamagedDictionary();
-        const std::uint8_t* list = lists + at;
-        bool found = false;
-        for (std::size_t j = 0; j < count; ++j) {
-            const std::uint32_t index = list[2 * j] | static_cast<std::uint32_t>(list[2 * j + 1])
-                                                          << 8;
+        const std::uint8_t* entry = lists + at;
+        const std::uint8_t* const end = entry + 2 * count;
+        for (;; entry += 2) {
+            if (entry == end) return false;
+            const std::uint32_t index = entry[0] | std::uint32_t{entry[1]} << 8;
             if (index >= nodeCount) DamagedDictionary();
-            const std::uint32_t child = nodes[index];
-            if (EntryLetter(child) == c) {
-                e = child;
-                found = true;
+            if (EntryLetter(nodes[index]) == c) {
+                e = nodes[index];
                 break;
             }
         }
-        if (!found) return false;
     }
     return (e & WordEndBit) != 0;
 }

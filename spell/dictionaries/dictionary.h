@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,37 @@ private:
     std::uint64_t FPosition = 0;
 };
 
+// A block of entries loaded from a file: allocated without clearing, since the file fills it.
+template <typename T> class TArea {
+public:
+    void Allocate(std::size_t count) {
+        FData = std::make_unique_for_overwrite<T[]>(count);
+        FSize = count;
+    }
+    void Clear() {
+        FData.reset();
+        FSize = 0;
+    }
+    std::size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    T* data() { return FData.get(); }
+    const T* data() const { return FData.get(); }
+    T& operator[](std::size_t i) { return FData[i]; }
+    const T& operator[](std::size_t i) const { return FData[i]; }
+    const T& at(std::size_t i) const {
+        if (i >= FSize) throw std::out_of_range("area index out of range");
+        return FData[i];
+    }
+    T* begin() { return data(); }
+    T* end() { return data() + FSize; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + FSize; }
+
+private:
+    std::unique_ptr<T[]> FData;
+    std::size_t FSize = 0;
+};
+
 // One word graph of a dictionary file.
 class TSubDictionary {
 public:
@@ -77,18 +109,24 @@ public:
     // Raises EReadError when a node index or child-list offset lies outside its area.
     bool Contains(std::string_view word) const;
 
-    const std::vector<std::uint32_t>& NodeArea() const { return FNodeArea; }
-    const std::vector<std::uint8_t>& ChildListArea() const { return FChildListArea; }
+    const TArea<std::uint32_t>& NodeArea() const { return FNodeArea; }
+    const TArea<std::uint8_t>& ChildListArea() const { return FChildListArea; }
     const std::string& FirstLetters() const { return FFirstLetters; }
     const std::vector<std::uint32_t>& RootEntries() const { return FRootEntries; }
 
 private:
-    std::vector<std::uint32_t> FNodeArea;
-    std::vector<std::uint8_t> FChildListArea;
+    TArea<std::uint32_t> FNodeArea;
+    TArea<std::uint8_t> FChildListArea;
     std::string FFirstLetters;
     std::vector<std::uint32_t> FRootEntries;
     // Position + 1 of each byte's first occurrence in FFirstLetters, 0 when absent.
     std::array<std::uint8_t, 256> FFirstLetterIndex{};
+    // Letter-to-child tables of the roots, made at load time (see Prepare in dictionary.cpp).
+    static constexpr std::uint8_t NoTable = 0xFF;
+    std::array<std::uint8_t, 256> FRootTableIndex{}; // root -> table number, or NoTable
+    std::vector<std::uint32_t> FRootTables;          // 256 child entries per table
+
+    void Prepare();
 };
 
 class TDictionary {

@@ -156,10 +156,15 @@ TEST(DictionaryOpen, HugeCountsRaiseReadErrorWithoutAllocating) {
     EXPECT_FALSE(d.IsOpen());
 }
 
-// Child lists of every form: the wanted child is the last of its list.
-TEST(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
+// Child lists of every form: the wanted child is the last of its list. The same file is also
+// read with one damaged, unreachable entry added, which makes every walk check each reference
+// as it goes: both walks must agree.
+class DictionaryChildLists : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
     Sub s;
     std::string first;
+    std::vector<std::uint16_t> below;
     for (unsigned form = 2; form <= 7; ++form) {
         const unsigned count = form == 7 ? 200 : form;
         std::vector<std::uint16_t> indices;
@@ -171,10 +176,26 @@ TEST(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
         const char root = static_cast<char>('A' + form);
         first += root;
         s.roots.push_back(Node(root, false, form, at));
+        // The same list below a first letter: "a" + root letter + child.
+        below.push_back(static_cast<std::uint16_t>(s.nodes.size()));
+        s.nodes.push_back(Node(root, false, form, at));
     }
+    // "a" leads to the six nodes above through a counted list.
+    s.roots.push_back(Node('a', false, 7, s.AddList(below, true)));
+    first += 'a';
     // A counted list with no entries has no child.
     s.roots.push_back(Node('Z', false, 7, s.AddList({}, true)));
     first += 'Z';
+    // Two children with the same letter: the first one counts (it ends a word, the second not).
+    const auto q = static_cast<std::uint16_t>(s.nodes.size());
+    s.nodes.push_back(Node('q', true, 0, 0));
+    s.nodes.push_back(Node('q', false, 0, 0));
+    const std::uint32_t twins = s.AddList({q, static_cast<std::uint16_t>(q + 1)}, false);
+    s.roots.push_back(Node('Q', false, 2, twins));
+    s.nodes.push_back(Node('q', false, 2, twins));
+    s.roots.push_back(Node('R', false, 1, static_cast<std::uint32_t>(s.nodes.size() - 1)));
+    first += "QR";
+    if (GetParam()) s.nodes.push_back(Node('!', false, 1, 0xFFFFF)); // damaged, never reached
     s.firstLetters = first;
     TempDir dir;
     WriteFile(dir / "forms.dct", Bytes("Forms", "", {s}));
@@ -182,14 +203,22 @@ TEST(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
     ASSERT_TRUE(d.Open());
     for (unsigned form = 2; form <= 7; ++form) {
         const unsigned count = form == 7 ? 200 : form;
-        const std::string root(1, static_cast<char>('A' + form));
-        EXPECT_TRUE(d.IsWord(root + static_cast<char>(0x21 + count - 1))) << form;
-        EXPECT_FALSE(d.IsWord(root + static_cast<char>(0x21 + count - 2))) << form;
-        EXPECT_FALSE(d.IsWord(root + static_cast<char>(0x21 + count))) << form;
-        EXPECT_FALSE(d.IsWord(root)) << form;
+        for (const std::string root : {std::string(1, static_cast<char>('A' + form)),
+                                       std::string("a") + static_cast<char>('A' + form)}) {
+            EXPECT_TRUE(d.IsWord(root + static_cast<char>(0x21 + count - 1))) << root;
+            EXPECT_FALSE(d.IsWord(root + static_cast<char>(0x21 + count - 2))) << root;
+            EXPECT_FALSE(d.IsWord(root + static_cast<char>(0x21 + count))) << root;
+            EXPECT_FALSE(d.IsWord(root)) << root;
+        }
     }
     EXPECT_FALSE(d.IsWord("Z!"));
+    EXPECT_TRUE(d.IsWord("Qq"));
+    EXPECT_TRUE(d.IsWord("Rqq"));
+    EXPECT_FALSE(d.IsWord("Qqq"));
+    EXPECT_FALSE(d.IsWord(std::string("Q\0", 2)));
 }
+
+INSTANTIATE_TEST_SUITE_P(SoundAndDamaged, DictionaryChildLists, ::testing::Bool());
 
 // Damaged node indices and child-list offsets raise a read error from the lookup.
 TEST(DictionaryDamaged, OutOfAreaReferencesRaiseReadError) {
