@@ -1,0 +1,360 @@
+// TSpellChecker: construction, properties, configuration binding, dictionaries and listeners.
+
+#include "spell/engine/spellchecker.h"
+
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "spell/dialogs/languages.h"
+#include "spell/dictionaries/configuration.h"
+#include "spell/dictionaries/dictionary.h"
+#include "spell/dictionaries/trie.h"
+#include "spell/dictionaries/userdictionary.h"
+#include "spell/parsers/parser.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The folder of the running program, ending in a path separator.
+std::string ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::current_path(ec) / "wren";
+    std::string folder = exe.parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// Cuts text at every ";" and appends the pieces that are not empty.
+void SplitAffixes(const std::string& text, TStringList& list) {
+    list.Clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t semicolon = text.find(';', start);
+        std::size_t end = semicolon == std::string::npos ? text.size() : semicolon;
+        if (end > start) list.Insert(list.Count(), text.substr(start, end - start));
+        if (semicolon == std::string::npos) break;
+        start = semicolon + 1;
+    }
+}
+
+} // namespace
+
+TSpellChecker::TSpellChecker(TComponent* /*owner*/) : FLanguages(std::make_unique<TLanguages>()) {}
+
+TSpellChecker::~TSpellChecker() {
+    // A run still in progress loses its parser and dialog without events.
+    FParser.reset();
+    if (FDialogCreated && OnFreeDialog) {
+        TSpellDialogForm* form = FDialog;
+        OnFreeDialog(this, form);
+    }
+    FOwnDialog.reset();
+    FDialog = nullptr;
+
+    FLanguages.reset();
+    FPrefixList.Clear();
+    FSuffixList.Clear();
+    FConfiguration.reset(); // writes itself first when modified
+    FIgnoreAllList.Clear();
+    FChangeFromList.Clear();
+    FChangeToList.Clear();
+    FUserWords.reset();
+    FReplacements.reset();
+    FQueuedParsers.clear();
+    FQueuedControls.clear();
+    FListeners.clear();
+    FListenerComponents.clear();
+    FCurrentUserDictionary = nullptr;
+    FUserDictionaries.clear(); // each writes itself first when modified
+    FMainDictionaries.clear();
+}
+
+void TSpellChecker::Loaded() {
+    FLoading = false;
+    LoadConfiguration();
+}
+
+void TSpellChecker::Notification(TComponent* component) {
+    RemoveListener(component);
+}
+
+// ---- Properties ------------------------------------------------------------------------------
+
+void TSpellChecker::SetConfigInAppDir(bool value) {
+    if (FLoading) {
+        FConfigInAppDir = value;
+        return;
+    }
+    if (value == FConfigInAppDir) return;
+    FConfigInAppDir = value;
+    LoadConfiguration();
+}
+
+void TSpellChecker::SetConfigFileName(const std::string& value) {
+    if (FLoading) {
+        FConfigFileName = value;
+        return;
+    }
+    if (value == FConfigFileName) return;
+    FConfigFileName = value;
+    LoadConfiguration();
+}
+
+void TSpellChecker::SetConfigKey(const std::string& value) {
+    FConfigKey = value;
+    if (!FLoading) LoadConfiguration();
+}
+
+void TSpellChecker::SetConfigAvailable(bool value) {
+    FConfigAvailable = value;
+    if (!FLoading && FDialogCreated) EnableControl(9, value);
+}
+
+void TSpellChecker::SetAlwaysActive(bool value) {
+    FAlwaysActive = value;
+    if (FLoading) return;
+    if (FActive && !value)
+        Deactivate();
+    else if (!FActive && value)
+        Activate();
+}
+
+void TSpellChecker::SetMaxSuggestions(int value) {
+    FMaxSuggestions = value;
+    for (auto& dictionary : FMainDictionaries)
+        dictionary->MaxCandidates = value;
+}
+
+void TSpellChecker::SetMaxUndo(int value) {
+    FMaxUndo = value;
+    if (!FLoading && FRunning && FParser) FParser->UndoDepth = value;
+}
+
+void TSpellChecker::SetDefaultMain(const std::string& value) {
+    FDefaultMain = value;
+    if (FConfiguration) FConfiguration->DefaultMain = value;
+}
+
+void TSpellChecker::SetDefaultUser(const std::string& value) {
+    FDefaultUser = value;
+    if (FConfiguration) FConfiguration->DefaultUser = value;
+}
+
+void TSpellChecker::SetDefaultOptions(TSpellOptions value) {
+    FDefaultOptions = value;
+    if (FConfiguration) FConfiguration->DefaultOptions = value;
+}
+
+void TSpellChecker::SetLanguageIndex(int value) {
+    if (value >= 0 && value < FLanguages->Count()) FLanguageIndex = value;
+}
+
+TSpellOptions TSpellChecker::RunOptions() const {
+    return FConfiguration ? FConfiguration->Options : FDefaultOptions;
+}
+
+// ---- Configuration ---------------------------------------------------------------------------
+
+void TSpellChecker::LoadConfiguration() {
+    std::string path = FConfigInAppDir ? ProgramFolder() + FConfigFileName : FConfigFileName;
+
+    FConfiguration.reset(); // writes itself first when modified
+    FConfiguration = std::make_unique<TConfiguration>(path, FConfigKey, FDefaultMain, FDefaultUser,
+                                                      FDefaultOptions);
+    if (!FUserWords) FUserWords = std::make_unique<TTrieStringList>();
+    if (!FReplacements) FReplacements = std::make_unique<TTrieLookupList>();
+
+    BuildAffixLists();
+    SyncDictionaries();
+    if (FAlwaysActive) Activate();
+    ResetRunLists();
+}
+
+void TSpellChecker::ResetRunLists() {
+    FIgnoreAllList.Clear();
+    FChangeFromList.Clear();
+    FChangeToList.Clear();
+    RebuildWordLists();
+}
+
+void TSpellChecker::SyncDictionaries() {
+    if (!FConfiguration) return;
+
+    FCurrentUserDictionary = nullptr;
+    std::vector<std::unique_ptr<TUserDictionary>> users;
+    const auto& configUsers = FConfiguration->Users;
+    for (std::size_t i = 0; i < configUsers.size(); ++i) {
+        const TUser& entry = *configUsers[i];
+        if (!entry.Enabled) continue;
+        auto found =
+            std::find_if(FUserDictionaries.begin(), FUserDictionaries.end(),
+                         [&](const auto& d) { return d && d->FileName() == entry.FileName; });
+        if (found != FUserDictionaries.end()) {
+            users.push_back(std::move(*found));
+            FUserDictionaries.erase(found);
+        } else {
+            users.push_back(std::make_unique<TUserDictionary>(entry.FileName));
+            if (FActive) users.back()->Load();
+        }
+        if (static_cast<int>(i) == FConfiguration->UserIndex)
+            FCurrentUserDictionary = users.back().get();
+    }
+    FUserDictionaries.clear(); // the ones left over write themselves first when modified
+    FUserDictionaries = std::move(users);
+
+    std::vector<std::unique_ptr<TDictionary>> mains;
+    for (const auto& entryPtr : FConfiguration->Mains) {
+        const TMain& entry = *entryPtr;
+        if (!entry.Enabled) continue;
+        auto found =
+            std::find_if(FMainDictionaries.begin(), FMainDictionaries.end(),
+                         [&](const auto& d) { return d && d->FileName() == entry.FileName; });
+        if (found != FMainDictionaries.end()) {
+            mains.push_back(std::move(*found));
+            FMainDictionaries.erase(found);
+        } else {
+            mains.push_back(std::make_unique<TDictionary>(entry.FileName));
+            if (FActive) OpenMainDictionary(*mains.back());
+        }
+    }
+    FMainDictionaries = std::move(mains);
+    for (auto& dictionary : FMainDictionaries)
+        dictionary->MaxCandidates = FMaxSuggestions;
+
+    RebuildWordLists();
+}
+
+void TSpellChecker::RebuildWordLists() {
+    if (!FUserWords || !FReplacements) return;
+    FReplacements->Clear();
+    FUserWords->Clear();
+    for (const auto& user : FUserDictionaries) {
+        const TStringList& words = user->AutoCorrectWords();
+        const TStringList& replacements = user->AutoCorrectReplacements();
+        int pairs = std::min(words.Count(), replacements.Count());
+        for (int j = 0; j < pairs; ++j)
+            FReplacements->AddPair(words[j], replacements[j]);
+        for (const std::string& word : user->Words())
+            FUserWords->Add(word);
+    }
+    int changes = std::min(FChangeFromList.Count(), FChangeToList.Count());
+    for (int j = 0; j < changes; ++j)
+        FReplacements->AddPair(FChangeFromList[j], FChangeToList[j]);
+    for (const std::string& word : FIgnoreAllList)
+        FUserWords->Add(word);
+}
+
+bool TSpellChecker::OpenMainDictionary(TDictionary& dictionary) {
+    bool opened = false;
+    try {
+        opened = dictionary.Open();
+    } catch (const std::exception& error) {
+        // A damaged file: the run goes on without it, as with a missing one.
+        dictionary.Close();
+        Application().ShowException(error);
+        return false;
+    }
+    if (!opened)
+        Application().MessageDlg(LineBreaks(LanguageText(62)) + "\r\n" + dictionary.FileName(),
+                                 mtInformation, mbAbortOnly);
+    return opened;
+}
+
+void TSpellChecker::Activate() {
+    for (;;) {
+        if (FActive) return;
+        if (!FMainDictionaries.empty()) break;
+        TModalResult answer =
+            Application().MessageDlg(LineBreaks(LanguageText(60)), mtInformation, mbYesNo);
+        if (answer != mrYes) return;
+        if (!OpenConfigDialog())
+            return; // no configuration dialog to edit with: asking again would never end
+    }
+
+    FActive = true;
+    for (auto& dictionary : FMainDictionaries)
+        OpenMainDictionary(*dictionary);
+    for (auto& user : FUserDictionaries)
+        user->Load();
+    RebuildWordLists();
+}
+
+void TSpellChecker::Deactivate() {
+    if (!FActive || FAlwaysActive) return;
+    FActive = false;
+    for (auto& dictionary : FMainDictionaries)
+        dictionary->Close();
+    for (auto& user : FUserDictionaries) {
+        try {
+            user->Unload();
+        } catch (const std::exception& error) {
+            // The words stay in memory and are written at the next unload.
+            Application().ShowException(error);
+        }
+    }
+}
+
+void TSpellChecker::BuildAffixLists() {
+    SplitAffixes(IgnoreSuffix, FSuffixList);
+    SplitAffixes(IgnorePrefix, FPrefixList);
+}
+
+std::string TSpellChecker::LanguageText(int index) const {
+    return FLanguages->Text(FLanguageIndex, index);
+}
+
+std::string TSpellChecker::BuildWordCharacters() const {
+    std::string s;
+    std::array<bool, 256> seen{};
+    for (const auto& dictionary : FMainDictionaries) {
+        for (char c : dictionary->Letters()) {
+            auto b = static_cast<unsigned char>(c);
+            if (!seen[b]) {
+                seen[b] = true;
+                s += c;
+            }
+        }
+    }
+    s += LanguageText(2);
+    return s;
+}
+
+// ---- Listeners -------------------------------------------------------------------------------
+
+void TSpellChecker::AddListener(TComponent* component, TSpellListener listener) {
+    auto found = std::find(FListenerComponents.begin(), FListenerComponents.end(), component);
+    if (found != FListenerComponents.end()) {
+        FListeners[static_cast<std::size_t>(found - FListenerComponents.begin())] =
+            std::move(listener);
+        return;
+    }
+    FListenerComponents.push_back(component);
+    FListeners.push_back(std::move(listener));
+}
+
+void TSpellChecker::RemoveListener(TComponent* component) {
+    auto found = std::find(FListenerComponents.begin(), FListenerComponents.end(), component);
+    if (found == FListenerComponents.end()) return;
+    auto index = found - FListenerComponents.begin();
+    FListenerComponents.erase(found);
+    FListeners.erase(FListeners.begin() + index);
+}
+
+void TSpellChecker::NotifyListeners(int kind, const TUndo* record) {
+    // A listener may unregister itself: walk a copy.
+    std::vector<TSpellListener> listeners = FListeners;
+    for (const auto& listener : listeners)
+        if (listener) listener(this, kind, record);
+}
+
+void TSpellChecker::ActionRecorded(TParser*, void*, int, TUndo* record) {
+    NotifyListeners(1, record);
+}
+
+void TSpellChecker::ActionUndone(TParser*, void*, int, TUndo* record) {
+    NotifyListeners(2, record);
+}

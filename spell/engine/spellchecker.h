@@ -1,0 +1,346 @@
+#pragma once
+// TSpellChecker: the spell checker component. It binds the spell configuration file to a set of
+// open dictionaries, keeps the lists that live between check runs (Ignore All, Change All, user
+// words, automatic replacements) and runs checks over edit controls, strings and buffers: each
+// word is examined, the run stops at unknown and repeated words in the modeless spell dialog,
+// suggestions come from the dictionaries and from the engine's own generator, and the user's
+// answers come back through the dialog bridge as action codes.
+//
+// Qt-free: the screen is reached only through the application services (platform/application.h),
+// the spell dialog form (dialogform.h) and the configuration dialog (configform.h).
+
+#include "platform/components.h"
+#include "platform/stringlist.h"
+#include "spell/engine/configform.h"
+#include "spell/engine/dialogform.h"
+#include "spell/engine/spelloptions.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TConfiguration;
+class TDialogControl;
+class TDictionary;
+class TLanguages;
+class TParser;
+class TTrieLookupList;
+class TTrieStringList;
+class TUndo;
+class TUserDictionary;
+class TSuggestionTarget;
+
+enum TInitialPos { ipScreenCenter, ipUnderSelection, ipAvoidControl, ipUserDefined, ipIgnore };
+enum TSelBehavior { sbNone, sbAvoid, sbAvoidUpDown, sbMove, sbMoveUpDown };
+enum TEndMessage { emNever, emAlways, emExceptCancel, emNoDialog };
+
+class TSpellChecker;
+
+// Match arrives set (to Original for the lower/upper-case events, to a suggestion for
+// OnMatchCase); the handler leaves its result in Match.
+// The sender of every event is the spell checker. Plain notifications are the platform's
+// TNotifyEvent.
+using TCaseEvent =
+    std::function<void(TComponent* sender, std::string& match, const std::string& original)>;
+// F is the engine's own reference to the form in question; a handler may set it.
+using TDialogEvent = std::function<void(TComponent* sender, TSpellDialogForm*& form)>;
+using TSetupEvent = std::function<void(TComponent* sender, TConfigDialogForm*& form)>;
+// Kind 1: an undo record just got its kind; kind 2: a record was just undone (record given);
+// kind 0: the configuration dialog has closed (record null).
+using TSpellListener = std::function<void(TComponent* sender, int kind, const TUndo* record)>;
+
+class TSpellChecker : public TComponent {
+public:
+    explicit TSpellChecker(TComponent* owner = nullptr);
+    ~TSpellChecker() override;
+    TSpellChecker(const TSpellChecker&) = delete;
+    TSpellChecker& operator=(const TSpellChecker&) = delete;
+
+    // ---- Component life -------------------------------------------------------------------
+    // While the owning form is being read, property writes are plain stores. Loaded() ends the
+    // reading and loads the configuration.
+    void BeginLoading() { FLoading = true; }
+    virtual void Loaded();
+    // A component is being removed: its listener goes.
+    virtual void Notification(TComponent* component);
+
+    // ---- Published properties (plain stores) ----------------------------------------------
+    bool ImmediateChangeAll = false; // kept for the host; nothing reads it
+    bool AutoSelectFirst = false;
+    TSelBehavior SelectionBehavior = sbAvoid;
+    TInitialPos InitialPosition = ipAvoidControl;
+    bool WaitForCompletion = true;
+    std::string IgnorePrefix = "'";
+    std::string IgnoreSuffix = "';'s";
+    bool HelpEnabled = true;
+    bool HelpSeparate = true;
+    std::string HelpFile = "spellchecker.hlp";
+    int HelpContextDialog = 100;
+    int HelpContextConfig1 = 101;
+    int HelpContextConfig2 = 102;
+    bool BackgroundSuggestions = true;
+    bool DialogHourGlass = false;
+    TSpellOptions VisibleOptions{soUpcase, soNumbers, soHTML, soInternet, soRecheck};
+    bool WordCountVisible = true;
+    std::string QuoteCharacters;
+    TEndMessage EndShowMessage = emExceptCancel;
+
+    // ---- Published properties with side effects --------------------------------------------
+    bool ConfigInAppDir() const { return FConfigInAppDir; }
+    void SetConfigInAppDir(bool value);
+    const std::string& ConfigFileName() const { return FConfigFileName; }
+    void SetConfigFileName(const std::string& value);
+    const std::string& ConfigKey() const { return FConfigKey; }
+    void SetConfigKey(const std::string& value);
+    bool ConfigAvailable() const { return FConfigAvailable; }
+    void SetConfigAvailable(bool value);
+    bool AlwaysActive() const { return FAlwaysActive; }
+    void SetAlwaysActive(bool value);
+    int MaxSuggestions() const { return FMaxSuggestions; }
+    void SetMaxSuggestions(int value);
+    int MaxUndo() const { return FMaxUndo; }
+    void SetMaxUndo(int value);
+    const std::string& DefaultMain() const { return FDefaultMain; }
+    void SetDefaultMain(const std::string& value);
+    const std::string& DefaultUser() const { return FDefaultUser; }
+    void SetDefaultUser(const std::string& value);
+    TSpellOptions DefaultOptions() const { return FDefaultOptions; }
+    void SetDefaultOptions(TSpellOptions value);
+    int LanguageIndex() const { return FLanguageIndex; }
+    void SetLanguageIndex(int value);
+    TLanguages& Languages() { return *FLanguages; }
+    const TLanguages& Languages() const { return *FLanguages; }
+
+    // ---- Published events ------------------------------------------------------------------
+    TDialogEvent OnCreateDialog;
+    TDialogEvent OnFreeDialog;
+    TDialogEvent OnAfterCreate;
+    TCaseEvent OnMatchCase;
+    TCaseEvent OnGetLowerCase;
+    TCaseEvent OnGetUpperCase;
+    TNotifyEvent OnCheckComplete;
+    TNotifyEvent OnCheckCanceled;
+    TNotifyEvent OnMisspelledWord;
+    TNotifyEvent OnDeactivate;
+    TSetupEvent OnSetupCreate;
+    TDialogEvent OnPositionDialog;
+
+    // ---- Configuration and dictionaries ----------------------------------------------------
+    virtual void LoadConfiguration();
+    virtual void Activate();
+    virtual void Deactivate();
+    void SyncDictionaries();
+    void RebuildWordLists();
+    void BuildAffixLists();
+    std::string LanguageText(int index) const;
+    std::string BuildWordCharacters() const;
+
+    // ---- Listeners -------------------------------------------------------------------------
+    // Registers a callback for a component; it goes when Notification reports the component
+    // removed (or RemoveListener is called). A component registered twice gets one entry.
+    void AddListener(TComponent* component, TSpellListener listener);
+    void RemoveListener(TComponent* component);
+    virtual void NotifyListeners(int kind, const TUndo* record);
+    // Handlers of the run parser's OnUndoRecorded and OnUndone.
+    virtual void ActionRecorded(TParser* sender, void* target, int category, TUndo* record);
+    virtual void ActionUndone(TParser* sender, void* target, int category, TUndo* record);
+
+    // ---- Check runs ------------------------------------------------------------------------
+    // Every start returns at once while a run is in progress. A parser handed in belongs to the
+    // spell checker from then on.
+    virtual void CheckRunControl(TComponent* control);
+    virtual void CheckRunFromCaret(TComponent* control);
+    virtual void CheckRunSelection(TComponent* control);
+    virtual void CheckRunControlWithParser(std::unique_ptr<TParser> parser, TComponent* control);
+    virtual void CheckRunFromCaretWithParser(std::unique_ptr<TParser> parser, TComponent* control);
+    virtual void CheckRunSelectionWithParser(std::unique_ptr<TParser> parser, TComponent* control);
+    virtual void CheckRunComponentTree(TComponent* component);
+    virtual void QueueControl(TComponent* control);
+    virtual void QueueParser(std::unique_ptr<TParser> parser, TComponent* control);
+    virtual void CheckRunQueue();
+    // A zero-terminated buffer edited in place: capacity is the buffer's full size in bytes,
+    // so replacements never write past it.
+    virtual void CheckRunBuffer(char* buffer, std::size_t capacity);
+    virtual void CheckRunBufferRange(char* buffer, std::size_t capacity, int start, int finish);
+    virtual void CheckRunString(std::string& text);
+    virtual void CheckRunStringRange(std::string& text, int start, int finish);
+    virtual void CheckRunEdit(TComponent* edit);
+    virtual void CheckRunEditRange(TComponent* edit, int start, int finish);
+    virtual void CheckRunMemo(TComponent* memo);
+    virtual void CheckRunMemoRange(TComponent* memo, int start, int finish);
+    virtual void CheckRunRichEdit(TComponent* richEdit);
+    virtual void CheckRunRichEditRange(TComponent* richEdit, int start, int finish);
+    virtual void CheckRunWindowEditor(TComponent* control);
+
+    // The dialog bridge's action event: one code per button.
+    virtual void DialogAction(int code);
+
+    // ---- Word check (public for hosts and tests) -------------------------------------------
+    bool IsKnownWord(std::string_view word);
+    std::string GetLowerCase(const std::string& word);
+    std::string GetUpperCase(const std::string& word);
+    std::string TrimAffixes(std::string_view word) const;
+    std::string FindReplacement(std::string_view word);
+    static bool IsAllDigits(std::string_view word);
+    static bool HasDigit(std::string_view word);
+
+    // ---- Suggestions -----------------------------------------------------------------------
+    void SuggestFromDictionaries(const std::string& word, TStringList& list);
+    static void MatchCase(std::string& s, std::string_view original);
+    void MatchCaseList(TStringList& list, const std::string& original);
+    void GenerateSuggestions(const std::string& word, TStringList& list, bool firstLevel);
+
+    // ---- Placement -------------------------------------------------------------------------
+    void PlaceDialogAt(int x, int y);
+    bool DialogCoversWord() const;
+    void AvoidSelection();
+    void PlaceDialogInitially();
+
+    // ---- State for hosts and tests ---------------------------------------------------------
+    bool Active() const { return FActive; }
+    bool Running() const { return FRunning; }
+    bool Canceled() const { return FCanceled; }
+    bool Suggesting() const { return FSuggesting; }
+    int WordsChecked() const { return FWordsChecked; }
+    const std::string& CurrentWord() const { return FCurrentWord; }
+    TConfiguration* Configuration() const { return FConfiguration.get(); }
+    TSpellDialogForm* Dialog() const { return FDialog; }
+    TDialogControl* DialogControl() const { return FDialogControl; }
+    TParser* Parser() const { return FParser.get(); }
+    TUserDictionary* CurrentUserDictionary() const { return FCurrentUserDictionary; }
+    const std::vector<std::unique_ptr<TDictionary>>& MainDictionaries() const {
+        return FMainDictionaries;
+    }
+    const std::vector<std::unique_ptr<TUserDictionary>>& UserDictionaries() const {
+        return FUserDictionaries;
+    }
+    const TStringList& IgnoreAllList() const { return FIgnoreAllList; }
+    const TStringList& ChangeFromList() const { return FChangeFromList; }
+    const TStringList& ChangeToList() const { return FChangeToList; }
+    const TStringList& PrefixList() const { return FPrefixList; }
+    const TStringList& SuffixList() const { return FSuffixList; }
+    TTrieStringList* UserWords() const { return FUserWords.get(); }
+    TTrieLookupList* Replacements() const { return FReplacements.get(); }
+
+    // The check loop's random source: a number uniform in [0, 1) per word; about one word in
+    // 33 lets pending messages through. Tests replace it to make runs deterministic.
+    std::function<double()> RandomSource;
+
+protected:
+    // Word check: the verdict on FCurrentWord given the previous word.
+    enum class TVerdict { Accepted, NotFound, Repeated };
+    TVerdict ExamineWord(const std::string& previous);
+
+    // Check run.
+    enum class TScope { Whole, FromCaret, Selection, Range };
+    void StartRun(std::unique_ptr<TParser> parser, TScope scope, int start = 0, int finish = 0);
+    void StartControlRun(std::unique_ptr<TParser> parser, TComponent* control, TScope scope);
+    void ConfigureParser();
+    void ContinueCheck();
+    void ShowWord();
+    void EndCheckRun(bool canceled);
+    bool CreateSpellDialog();
+    void FreeSpellDialog();
+    void ResetDialogControls();
+    // Returns false when no configuration dialog could be made.
+    bool OpenConfigDialog();
+    void ResetRunLists();
+    // Opens one main dictionary; a missing or damaged file is reported and stays closed.
+    bool OpenMainDictionary(TDictionary& dictionary);
+
+    // Dialog handlers.
+    void SuggestionClick();
+    void SuggestionDblClick();
+    void WordEditChange();
+    bool DialogCloseQuery();
+    void DialogActivate();
+    void DialogDeactivate();
+
+    // Bridge helpers: enable, caption, hide by control index.
+    void EnableControl(int index, bool enabled);
+    void SetControlCaption(int index, const std::string& text);
+    void HideControl(int index);
+    std::string WordFieldText() const;
+
+    // Suggestions.
+    void ImmediateSuggestions();
+    void RunBackgroundSuggestions(const std::string& word, bool firstLevel);
+    void GenerateInto(const std::string& word, TSuggestionTarget& list, bool firstLevel);
+    void SuggestInto(const std::string& word, TSuggestionTarget& list);
+    bool ProcessPendingMessages();
+
+    // Word-check internals without allocation.
+    bool IsKnownWordImpl(std::string_view word);
+    std::string_view TrimAffixesView(std::string_view word) const;
+    const std::string& LowerInto(const std::string& word, std::string& buffer);
+    TSpellOptions RunOptions() const;
+    double NextRandom();
+
+private:
+    // Property backing fields.
+    bool FConfigInAppDir = true;
+    std::string FConfigFileName = "SPELL.CFG";
+    std::string FConfigKey = "spell";
+    bool FConfigAvailable = true;
+    bool FAlwaysActive = false;
+    int FMaxSuggestions = 50;
+    int FMaxUndo = 20;
+    std::string FDefaultMain = "english.dct";
+    std::string FDefaultUser = "default.udt";
+    TSpellOptions FDefaultOptions{soInternet, soAutoSuggest, soPrimaryOnly, soRecheck, soRepeated};
+    int FLanguageIndex = 0;
+    std::unique_ptr<TLanguages> FLanguages;
+    bool FLoading = false;
+
+    // Internal state.
+    bool FActive = false;
+    std::unique_ptr<TConfiguration> FConfiguration;
+    TStringList FIgnoreAllList;
+    TStringList FChangeFromList;
+    TStringList FChangeToList;
+    std::vector<std::unique_ptr<TDictionary>> FMainDictionaries;
+    std::vector<std::unique_ptr<TUserDictionary>> FUserDictionaries;
+    TUserDictionary* FCurrentUserDictionary = nullptr;
+    bool FResetWordCount = true;
+    int32_t FWordsChecked = 0;
+    bool FRunning = false;
+    bool FChained = false;
+    bool FCanceled = false;
+    bool FRepeatedWord = false;
+    bool FSuggestionClicked = false;
+    bool FDialogPlaced = false;
+    std::unique_ptr<TParser> FParser;
+    TConfigDialogForm* FConfigDialog = nullptr;
+    bool FDialogCreated = false;
+    TSpellDialogForm* FDialog = nullptr;
+    std::unique_ptr<TSpellDialogForm> FOwnDialog;
+    TDialogControl* FDialogControl = nullptr;
+    bool FSuggesting = false;
+    bool FStopSuggesting = false;
+    int32_t FPendingAction = 0;
+    TStringList FPrefixList;
+    TStringList FSuffixList;
+    std::string FSavedHelpFile;
+    std::string FCurrentWord;
+    std::vector<std::unique_ptr<TParser>> FQueuedParsers;
+    std::vector<TComponent*> FQueuedControls;
+    std::vector<TComponent*> FListenerComponents;
+    std::vector<TSpellListener> FListeners;
+    std::unique_ptr<TTrieStringList> FUserWords;
+    std::unique_ptr<TTrieLookupList> FReplacements;
+
+    // Scratch buffers of the word check and the generator (no allocation per word).
+    std::string FPreviousWord;
+    std::string FLowerBuffer;
+    std::string FCandidate;
+    uint64_t FRandomState = 0x9E3779B97F4A7C15ull;
+    // Bumped by every ContinueCheck: a loop that finds it changed after letting messages through
+    // knows that a nested check (Start pressed meanwhile) has taken over.
+    uint64_t FLoopGeneration = 0;
+    bool FGeneratorDone = false;
+
+    friend class TSpellCheckerAccess;
+};

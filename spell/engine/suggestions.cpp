@@ -1,0 +1,369 @@
+// TSpellChecker: suggestions. The immediate ones come from the main dictionaries' near-word
+// search with the word's capitals given back; the background generator tries one- and
+// two-letter changes against every dictionary and the user words while the dialog stays usable.
+
+#include "platform/ansitext.h"
+#include "platform/application.h"
+#include "platform/listbox.h"
+#include "spell/dialogs/dialogcontrol.h"
+#include "spell/dictionaries/dictionary.h"
+#include "spell/engine/spellchecker.h"
+#include "spell/engine/suggestiontarget.h"
+
+// ---- Targets ---------------------------------------------------------------------------------
+
+bool TStringListTarget::Contains(std::string_view s) const {
+    return FList.IndexOf(s) >= 0;
+}
+void TStringListTarget::Append(const std::string& s) {
+    FList.Add(s);
+}
+
+int TListBoxTarget::Count() const {
+    return FList.Count();
+}
+bool TListBoxTarget::Contains(std::string_view s) const {
+    for (int i = 0, n = FList.Count(); i < n; ++i)
+        if (AnsiSameText(FList.Item(i), s)) return true;
+    return false;
+}
+void TListBoxTarget::Append(const std::string& s) {
+    FList.Add(s);
+}
+
+// ---- Dictionaries ----------------------------------------------------------------------------
+
+void TSpellChecker::SuggestFromDictionaries(const std::string& word, TStringList& list) {
+    if (FDialogCreated && FDialogControl) {
+        FDialogControl->SuggestStart();
+        if (DialogHourGlass && FDialog) FDialog->SetHourGlass(true);
+    }
+    if (RunOptions().Contains(soPrimaryOnly)) {
+        if (!FMainDictionaries.empty()) FMainDictionaries.front()->FindNearWords(word, list);
+    } else {
+        for (const auto& dictionary : FMainDictionaries)
+            dictionary->FindNearWords(word, list);
+    }
+    if (FDialogCreated && FDialogControl) {
+        FDialogControl->SuggestEnd();
+        if (DialogHourGlass && FDialog) FDialog->SetHourGlass(false);
+    }
+}
+
+// Into the dialog's list: the near-word search sees what the list holds (its duplicates and its
+// limit), and its new finds go to the end.
+void TSpellChecker::SuggestInto(const std::string& word, TSuggestionTarget& target) {
+    auto* listTarget = dynamic_cast<TListBoxTarget*>(&target);
+    if (!listTarget) {
+        auto& strings = dynamic_cast<TStringListTarget&>(target);
+        SuggestFromDictionaries(word, strings.List());
+        return;
+    }
+    TCustomListBox& box = listTarget->ListBox();
+    TStringList items;
+    for (int i = 0, n = box.Count(); i < n; ++i)
+        items.Insert(i, box.Item(i));
+    int before = items.Count();
+    SuggestFromDictionaries(word, items);
+    box.BeginUpdate();
+    for (int i = before; i < items.Count(); ++i)
+        box.Add(items[i]);
+    box.EndUpdate();
+}
+
+void TSpellChecker::MatchCase(std::string& s, std::string_view original) {
+    auto raise = [](char& c) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    };
+    std::size_t n = original.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (original[i] >= 'A' && original[i] <= 'Z' && i < s.size()) raise(s[i]);
+    if (s.size() > n && n > 0 && s[n - 1] >= 'A' && s[n - 1] <= 'Z')
+        for (std::size_t i = n; i < s.size(); ++i)
+            raise(s[i]);
+}
+
+void TSpellChecker::MatchCaseList(TStringList& list, const std::string& original) {
+    list.SetSorted(false);
+    for (int i = 0; i < list.Count(); ++i) {
+        std::string s = list[i];
+        if (GetLowerCase(s) != s) continue; // proper names keep their capitals
+        if (OnMatchCase)
+            OnMatchCase(this, s, original);
+        else
+            MatchCase(s, original);
+        list.SetString(i, std::move(s));
+    }
+    list.SetSorted(true);
+}
+
+void TSpellChecker::ImmediateSuggestions() {
+    TStringList list;
+    const std::string& w = FCurrentWord;
+    std::string lower = GetLowerCase(w);
+    if (lower != w) {
+        SuggestFromDictionaries(lower, list);
+        MatchCaseList(list, w);
+    }
+    SuggestFromDictionaries(w, list);
+    if (FDialogControl && FDialogControl->Suggestions())
+        FDialogControl->Suggestions()->SetItems(list);
+}
+
+// ---- The generator ---------------------------------------------------------------------------
+
+bool TSpellChecker::ProcessPendingMessages() {
+    Application().ProcessMessages();
+    return !FStopSuggesting;
+}
+
+void TSpellChecker::GenerateSuggestions(const std::string& word, TStringList& list,
+                                        bool firstLevel) {
+    TStringListTarget target(list);
+    GenerateInto(word, target, firstLevel);
+}
+
+void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, bool firstLevel) {
+    const std::string alphabet = BuildWordCharacters();
+    const int n = static_cast<int>(w.size());
+    const int letters = static_cast<int>(alphabet.size());
+    const int half = letters / 2;
+    const int limit = FMaxSuggestions;
+    const std::string capitals = FCurrentWord;
+    FGeneratorDone = false;
+
+    std::string& x = FCandidate; // the candidate under test, its buffer reused
+    std::string inserted;        // W with one letter inserted (stage 2)
+    std::string shortened;       // W with one letter deleted
+    std::string replaced;        // W with one letter replaced
+
+    // Tries the candidate in x; false when the generator is to end (list full).
+    auto tryCandidate = [&](bool matchCase) {
+        if (!IsKnownWordImpl(x) || list.Contains(x)) return true;
+        std::string found = x;
+        if (matchCase) MatchCase(found, capitals);
+        list.Append(found);
+        if (list.Count() > limit) {
+            FGeneratorDone = true;
+            return false;
+        }
+        return true;
+    };
+    auto stopped = [&] {
+        if (FStopSuggesting) FGeneratorDone = true;
+        return FGeneratorDone;
+    };
+    auto yield = [&] { ProcessPendingMessages(); };
+    auto sz = [](int i) { return static_cast<std::size_t>(i); };
+
+    if (firstLevel) {
+        // 1a: one letter in the other case; no case matching.
+        for (int i = 0; i < n; ++i) {
+            if (stopped()) return;
+            char c = w[sz(i)];
+            char other;
+            if (c >= 'a' && c <= 'z')
+                other = static_cast<char>(c - 'a' + 'A');
+            else if (c >= 'A' && c <= 'Z')
+                other = static_cast<char>(c - 'A' + 'a');
+            else
+                continue;
+            x = w;
+            x[sz(i)] = other;
+            if (!tryCandidate(false)) return;
+        }
+        yield();
+        // 1b: neighbours swapped.
+        for (int i = 0; i + 1 < n; ++i) {
+            if (stopped()) return;
+            x = w;
+            std::swap(x[sz(i)], x[sz(i + 1)]);
+            if (!tryCandidate(true)) return;
+        }
+        yield();
+        // 1c: one letter deleted.
+        for (int i = 0; i < n; ++i) {
+            if (stopped()) return;
+            x = w;
+            x.erase(sz(i), 1);
+            if (!tryCandidate(true)) return;
+        }
+        yield();
+        // 1d: a letter inserted after character i.
+        for (int i = 0; i < n; ++i) {
+            yield();
+            for (int j = 0; j < letters; ++j) {
+                if (stopped()) return;
+                x = w;
+                x.insert(sz(i + 1), 1, alphabet[sz(j)]);
+                if (!tryCandidate(true)) return;
+            }
+        }
+        // 1e: one letter replaced.
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < letters; ++j) {
+                if (stopped()) return;
+                x = w;
+                x[sz(i)] = alphabet[sz(j)];
+                if (!tryCandidate(true)) return;
+            }
+        }
+        yield();
+        // 1f: letters two apart swapped.
+        if (n > 2) {
+            for (int i = 0; i + 2 < n; ++i) {
+                if (stopped()) return;
+                x = w;
+                std::swap(x[sz(i)], x[sz(i + 2)]);
+                if (!tryCandidate(true)) return;
+            }
+            yield();
+        }
+        // 1g: two letters deleted.
+        if (n > 4) {
+            for (int i = 0; i < n; ++i) {
+                shortened = w;
+                shortened.erase(sz(i), 1);
+                for (int j = 0; j < n - 1; ++j) {
+                    if (stopped()) return;
+                    x = shortened;
+                    x.erase(sz(j), 1);
+                    if (!tryCandidate(true)) return;
+                }
+            }
+            yield();
+        }
+        // 1h: split in two words.
+        if (n > 3) {
+            for (int k = 2; k <= n - 2; ++k) {
+                if (stopped()) return;
+                std::string_view left(w.data(), sz(k));
+                std::string_view right(w.data() + k, sz(n - k));
+                if (!IsKnownWordImpl(left) || !IsKnownWordImpl(right)) continue;
+                x.assign(left);
+                x += ' ';
+                x.append(right);
+                if (list.Contains(x)) continue;
+                std::string found = x;
+                MatchCase(found, capitals);
+                list.Append(found);
+                if (list.Count() > limit) {
+                    FGeneratorDone = true;
+                    return;
+                }
+            }
+        }
+    }
+
+    // Stage 2: two changes, with the first half of the alphabet (some loops one letter fewer).
+    auto insertAt = [&](int i, int j) {
+        inserted = w;
+        inserted.insert(sz(i), 1, alphabet[sz(j)]);
+    };
+    // 2a: insert, then delete.
+    if (n > 2) {
+        for (int i = 0; i <= n; ++i) {
+            for (int j = 0; j < half; ++j) {
+                yield();
+                if (stopped()) return;
+                insertAt(i, j);
+                for (int k = 0; k <= n; ++k) {
+                    x = inserted;
+                    x.erase(sz(k), 1);
+                    if (!tryCandidate(true)) return;
+                }
+            }
+        }
+    }
+    // 2b: insert, then replace.
+    if (n > 1) {
+        for (int i = 0; i <= n; ++i) {
+            for (int j = 0; j < half; ++j) {
+                yield();
+                if (stopped()) return;
+                insertAt(i, j);
+                for (int k = 0; k <= n; ++k) {
+                    for (int m = 0; m < half - 1; ++m) {
+                        x = inserted;
+                        x[sz(k)] = alphabet[sz(m)];
+                        if (!tryCandidate(true)) return;
+                    }
+                }
+            }
+        }
+    }
+    // 2c: insert twice.
+    if (n > 1) {
+        for (int i = 0; i <= n; ++i) {
+            for (int j = 0; j < half; ++j) {
+                yield();
+                if (stopped()) return;
+                insertAt(i, j);
+                for (int k = 0; k <= n + 1; ++k) {
+                    yield();
+                    for (int m = 0; m < half - 1; ++m) {
+                        if (stopped()) return;
+                        x = inserted;
+                        x.insert(sz(k), 1, alphabet[sz(m)]);
+                        if (!tryCandidate(true)) return;
+                    }
+                }
+            }
+        }
+    }
+    // 2d: delete, then replace.
+    if (n > 2) {
+        for (int i = 0; i < n; ++i) {
+            shortened = w;
+            shortened.erase(sz(i), 1);
+            for (int j = 0; j < n - 1; ++j) {
+                yield();
+                for (int m = 0; m < half; ++m) {
+                    if (stopped()) return;
+                    x = shortened;
+                    x[sz(j)] = alphabet[sz(m)];
+                    if (!tryCandidate(true)) return;
+                }
+            }
+        }
+    }
+    // 2e: replace twice.
+    if (n > 2) {
+        for (int i = 0; i < n; ++i) {
+            for (int m = 0; m < half - 1; ++m) {
+                replaced = w;
+                replaced[sz(i)] = alphabet[sz(m)];
+                for (int k = 0; k < n; ++k) {
+                    if (k == i) continue;
+                    yield();
+                    for (int p = 0; p < half - 1; ++p) {
+                        if (stopped()) return;
+                        x = replaced;
+                        x[sz(k)] = alphabet[sz(p)];
+                        if (!tryCandidate(true)) return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void TSpellChecker::RunBackgroundSuggestions(const std::string& word, bool firstLevel) {
+    if (!FDialogControl || !FDialogControl->Suggestions()) return;
+    FStopSuggesting = false;
+    FSuggesting = true;
+    std::string dots = LanguageText(21);
+    if (!dots.empty() && FDialog) FDialog->SetCaption(LanguageText(3) + " " + dots);
+    FDialogControl->BackgroundStart();
+
+    TListBoxTarget target(*FDialogControl->Suggestions());
+    GenerateInto(word, target, firstLevel);
+
+    if (FDialogControl) FDialogControl->BackgroundEnd();
+    if (!dots.empty() && FDialog) FDialog->SetCaption(LanguageText(3));
+    FSuggesting = false;
+    if (FStopSuggesting) {
+        FStopSuggesting = false;
+        DialogAction(FPendingAction);
+    }
+}

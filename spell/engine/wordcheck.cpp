@@ -1,0 +1,144 @@
+// TSpellChecker: the examination of one word (known words, automatic replacements, addresses,
+// numbers, the option rules and the repeated-word rule) and the case functions it uses.
+
+#include "platform/ansitext.h"
+#include "spell/dictionaries/dictionary.h"
+#include "spell/dictionaries/trie.h"
+#include "spell/engine/spellchecker.h"
+#include "spell/parsers/parser.h"
+
+bool TSpellChecker::IsKnownWordImpl(std::string_view word) {
+    for (const auto& dictionary : FMainDictionaries)
+        if (dictionary->IsWord(word)) return true;
+    return FUserWords && FUserWords->Find(word);
+}
+
+bool TSpellChecker::IsKnownWord(std::string_view word) {
+    return IsKnownWordImpl(word);
+}
+
+std::string TSpellChecker::GetLowerCase(const std::string& word) {
+    if (OnGetLowerCase) {
+        std::string match = word;
+        OnGetLowerCase(this, match, word);
+        return match;
+    }
+    return AnsiLowerCase(word);
+}
+
+std::string TSpellChecker::GetUpperCase(const std::string& word) {
+    if (OnGetUpperCase) {
+        std::string match = word;
+        OnGetUpperCase(this, match, word);
+        return match;
+    }
+    return AnsiUpperCase(word);
+}
+
+const std::string& TSpellChecker::LowerInto(const std::string& word, std::string& buffer) {
+    if (OnGetLowerCase) {
+        buffer = GetLowerCase(word);
+        return buffer;
+    }
+    buffer.resize(word.size());
+    for (std::size_t i = 0; i < word.size(); ++i)
+        buffer[i] = static_cast<char>(AnsiLowerChar(static_cast<unsigned char>(word[i])));
+    return buffer;
+}
+
+std::string_view TSpellChecker::TrimAffixesView(std::string_view s) const {
+    int prefixes = FPrefixList.Count();
+    for (int i = 0; i < prefixes && !s.empty();) {
+        const std::string& prefix = FPrefixList[i];
+        if (s.starts_with(prefix)) {
+            s.remove_prefix(prefix.size());
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    int suffixes = FSuffixList.Count();
+    for (int i = 0; i < suffixes && !s.empty();) {
+        const std::string& suffix = FSuffixList[i];
+        // Removed only when its first occurrence lies at the very end.
+        std::size_t p = s.find(suffix);
+        if (p != std::string_view::npos && s.size() >= suffix.size() &&
+            p == s.size() - suffix.size()) {
+            s.remove_suffix(suffix.size());
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    return s;
+}
+
+std::string TSpellChecker::TrimAffixes(std::string_view word) const {
+    return std::string(TrimAffixesView(word));
+}
+
+std::string TSpellChecker::FindReplacement(std::string_view word) {
+    if (FReplacements && FReplacements->Find(word)) return FReplacements->FoundReplacement();
+    return {};
+}
+
+bool TSpellChecker::IsAllDigits(std::string_view word) {
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool TSpellChecker::HasDigit(std::string_view word) {
+    for (char c : word)
+        if (c >= '0' && c <= '9') return true;
+    return false;
+}
+
+TSpellChecker::TVerdict TSpellChecker::ExamineWord(const std::string& previous) {
+    ++FWordsChecked;
+    const std::string& w = FCurrentWord;
+
+    // Known words: the word, its lower case, both without ignorable prefixes and suffixes.
+    // Lookups that would repeat an earlier one (a word already in lower case) are skipped.
+    bool known = IsKnownWordImpl(w);
+    if (!known) {
+        const std::string& lower = LowerInto(w, FLowerBuffer);
+        bool sameLower = lower == w;
+        if (!sameLower) known = IsKnownWordImpl(lower);
+        if (!known) {
+            std::string_view trimmed = TrimAffixesView(w);
+            if (trimmed.size() != w.size()) known = IsKnownWordImpl(trimmed);
+            if (!known && !sameLower) {
+                std::string_view trimmedLower = TrimAffixesView(lower);
+                if (trimmedLower.size() != lower.size()) known = IsKnownWordImpl(trimmedLower);
+            }
+        }
+    }
+    if (known) {
+        if (w == previous && RunOptions().Contains(soRepeated) && !FParser->Skipped) {
+            FRepeatedWord = true;
+            return TVerdict::Repeated;
+        }
+        return TVerdict::Accepted;
+    }
+
+    // Automatic replacement: recorded for undo and written at once; not examined itself.
+    if (FReplacements && FReplacements->Find(w)) {
+        std::string replacement = FReplacements->FoundReplacement();
+        if (!replacement.empty()) {
+            FParser->AddUndo();
+            FParser->SetUndoKind(12);
+            FParser->SelectWord();
+            FParser->ReplaceWord(replacement);
+            return TVerdict::Accepted;
+        }
+    }
+
+    if (FParser->IsAddress) return TVerdict::Accepted;
+    if (IsAllDigits(w)) return TVerdict::Accepted;
+
+    TSpellOptions options = RunOptions();
+    if (options.Contains(soUpcase) && GetUpperCase(w) == w) return TVerdict::Accepted;
+    if (options.Contains(soNumbers) && HasDigit(w)) return TVerdict::Accepted;
+    return TVerdict::NotFound;
+}

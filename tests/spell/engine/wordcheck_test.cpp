@@ -1,0 +1,137 @@
+// The word check: the rules in their order, affixes, case functions and repeated words.
+
+#include "enginetestsupport.h"
+#include "spell/dictionaries/trie.h"
+
+using namespace enginetest;
+
+namespace {
+
+class WordCheckTest : public TEngineTest {};
+
+TEST_F(WordCheckTest, CapitalsNumbersAndOptions) {
+    struct TCase {
+        const char* Text;
+        std::vector<TSpellOption> Options;
+        std::vector<std::string> Stops;
+    };
+    const TCase cases[] = {
+        {"Word WORD word", {}, {}},
+        {"PARIS Paris paris", {}, {"PARIS", "paris"}},
+        {"PARIS NATO", {soUpcase}, {}},
+        {"NATO", {}, {"NATO"}},
+        {"1999 000 B52", {}, {"B52"}},
+        {"1999 000 B52", {soNumbers}, {}},
+        {"1999 000 B52", {soUpcase, soNumbers, soHTML, soQuoted}, {}},
+    };
+    for (const TCase& c : cases) {
+        TSpellOptions options = Speller->DefaultOptions();
+        for (TSpellOption o : c.Options)
+            options.Include(o);
+        Speller->Configuration()->Options = options;
+        EXPECT_EQ(Stops(c.Text), c.Stops) << c.Text;
+    }
+}
+
+TEST_F(WordCheckTest, AffixesMakeKnownWords) {
+    std::string text = "'tis dogs' John's ''word'' word'' don't";
+    EXPECT_EQ(Stops(text),
+              (std::vector<std::string>{"'tis", "dogs'", "John's", "''word''", "word''"}));
+    WriteDictionary(Dir.File("english.dct"), {"tis", "dogs", "John", "word", "don't"}, Letters());
+    Speller = MakeSpeller();
+    // Prefixes go from the front again and again; a suffix goes only where its first
+    // occurrence ends the word.
+    EXPECT_EQ(Stops(text), (std::vector<std::string>{"''word''", "word''"}));
+    Speller->IgnoreSuffix = "";
+    EXPECT_EQ(Stops(text), (std::vector<std::string>{"dogs'", "John's", "''word''", "word''"}));
+}
+
+TEST_F(WordCheckTest, TrimAffixes) {
+    struct TCase {
+        const char* Word;
+        const char* Trimmed;
+    };
+    const TCase cases[] = {
+        {"'tis", "tis"},
+        {"dogs'", "dogs"},
+        {"John's", "John"},
+        {"''quoted''", "quoted''"},
+        {"rock'n'roll'", "rock'n'roll'"},
+        {"'", ""},
+        {"", ""},
+        {"s's", "s"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Speller->TrimAffixes(c.Word), c.Trimmed) << c.Word;
+}
+
+TEST_F(WordCheckTest, AffixListsFromTheProperties) {
+    Speller->IgnoreSuffix = "';;'s";
+    Speller->IgnorePrefix = "";
+    Speller->BuildAffixLists();
+    EXPECT_EQ(Speller->SuffixList(), (TStringList{"'", "'s"}));
+    EXPECT_EQ(Speller->PrefixList().Count(), 0);
+    Speller->IgnoreSuffix = ";a;;b;";
+    Speller->BuildAffixLists();
+    EXPECT_EQ(Speller->SuffixList(), (TStringList{"a", "b"}));
+}
+
+TEST_F(WordCheckTest, RepeatedWords) {
+    EXPECT_EQ(Stops("the the cat"), (std::vector<std::string>{"=the"}));
+    EXPECT_EQ(Stops("The the cat"), (std::vector<std::string>{}));
+    // Not found words are reported as not found even when repeated.
+    EXPECT_EQ(Stops("teh teh"), (std::vector<std::string>{"teh", "teh"}));
+    // Numbers and upper-case words accepted by the options are never repeated words.
+    Speller->Configuration()->Options.Include(soUpcase);
+    EXPECT_EQ(Stops("1999 1999 NATO NATO"), (std::vector<std::string>{}));
+    // A tag between the two words: the second one is Skipped.
+    Speller->Configuration()->Options.Include(soHTML);
+    EXPECT_EQ(Stops("the <b>the</b> cat"), (std::vector<std::string>{}));
+    Speller->Configuration()->Options.Exclude(soRepeated);
+    EXPECT_EQ(Stops("the the cat"), (std::vector<std::string>{}));
+}
+
+TEST_F(WordCheckTest, AddressesAreAccepted) {
+    EXPECT_EQ(Stops("mail jxq@exmpl.zz now http://wrx.zz/qq the"),
+              (std::vector<std::string>{"mail", "now"}));
+    Speller->Configuration()->Options.Exclude(soInternet);
+    EXPECT_EQ(Stops("jxq@exmpl"), (std::vector<std::string>{"jxq", "exmpl"}));
+}
+
+TEST_F(WordCheckTest, CaseEventsReplaceTheBuiltInRules) {
+    std::vector<std::string> lowered;
+    Speller->OnGetLowerCase = [&](TComponent*, std::string& match, const std::string& original) {
+        EXPECT_EQ(match, original);
+        lowered.push_back(original);
+        if (original == "Tha") match = "the";
+    };
+    Speller->OnGetUpperCase = [](TComponent*, std::string& match, const std::string&) {
+        match = "NOT THE SAME";
+    };
+    Speller->Configuration()->Options.Include(soUpcase);
+    // "Tha" is known through the event; "NATO" is no longer its own upper case.
+    EXPECT_EQ(Stops("Tha NATO"), (std::vector<std::string>{"NATO"}));
+    EXPECT_FALSE(lowered.empty());
+    EXPECT_EQ(Speller->GetLowerCase("Tha"), "the");
+    Speller->OnGetLowerCase = nullptr;
+    EXPECT_EQ(Speller->GetLowerCase("\xC9T\xC9"), "\xE9t\xE9"); // Windows-1252 accents
+}
+
+TEST_F(WordCheckTest, WordsCheckedCountsEveryWordOnce) {
+    WriteFile(Dir.File("default.udt"), "[Auto Correct]\nAC_ListCount=1\nAC_0=teh@@@the\n");
+    Speller = MakeSpeller();
+    std::string text = "teh cat 1999 xq";
+    EXPECT_EQ(Stops(text), (std::vector<std::string>{"xq"}));
+    EXPECT_EQ(text, "the cat 1999 xq");
+    EXPECT_EQ(Speller->WordsChecked(), 4);
+}
+
+TEST_F(WordCheckTest, EmptyWordAndDigits) {
+    EXPECT_TRUE(TSpellChecker::IsAllDigits(""));
+    EXPECT_TRUE(TSpellChecker::IsAllDigits("0123"));
+    EXPECT_FALSE(TSpellChecker::IsAllDigits("12a"));
+    EXPECT_TRUE(TSpellChecker::HasDigit("B52"));
+    EXPECT_FALSE(TSpellChecker::HasDigit("Bee"));
+}
+
+} // namespace
