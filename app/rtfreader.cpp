@@ -1420,6 +1420,20 @@ private:
                 FRunFormat = std::move(format);
             }
         }
+        // Control characters, object marks and paragraph separators are no text of a run.
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if ((u < 0x20 && u != u'\t') || u == QChar::ObjectReplacementCharacter ||
+                u == QChar::ParagraphSeparator || u == 0x7F) {
+                for (const QChar k : text) {
+                    const char16_t v = k.unicode();
+                    if (!((v < 0x20 && v != u'\t') || v == QChar::ObjectReplacementCharacter ||
+                          v == QChar::ParagraphSeparator || v == 0x7F))
+                        FRunText += k;
+                }
+                return;
+            }
+        }
         FRunText += text;
     }
 
