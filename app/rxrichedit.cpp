@@ -1,7 +1,15 @@
 #include "app/rxrichedit.h"
 
-#include "platform/editcontrols.h"
+#include "app/documentformat.h"
+#include "app/plaintext.h"
+#include "app/rtfreader.h"
+#include "app/rtfwriter.h"
 #include "platform/errors.h"
+// qteditcontrols.h needs these complete for its inline QPointer accessors.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "platform/qt/qteditcontrols.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -31,23 +39,6 @@
 #include <cmath>
 #include <vector>
 
-#if __has_include("app/documentformat.h")
-#include "app/documentformat.h"
-#define WREN_HAVE_DOCUMENTFORMAT 1
-#endif
-#if __has_include("app/rtfreader.h")
-#include "app/rtfreader.h"
-#define WREN_HAVE_RTFREADER 1
-#endif
-#if __has_include("app/rtfwriter.h")
-#include "app/rtfwriter.h"
-#define WREN_HAVE_RTFWRITER 1
-#endif
-#if __has_include("app/plaintext.h")
-#include "app/plaintext.h"
-#define WREN_HAVE_PLAINTEXT 1
-#endif
-
 namespace {
 
 // Files larger than this are refused rather than read into memory.
@@ -61,145 +52,6 @@ constexpr double BulletIndentPoints = 10.0;
 constexpr double PixelsPerPoint = 96.0 / 72.0;
 
 const QString RtfMimeType = QStringLiteral("text/rtf");
-
-// ---- Windows-1252 edge of the memo interface ----
-
-const char16_t Cp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-// Unmappable characters become this byte, which is never part of a word.
-constexpr char NonWordByte = '\x7F';
-
-std::string ToAnsi(const QString& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += static_cast<char>(u);
-            continue;
-        }
-        const auto* hit = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
-        out += (hit != std::end(Cp1252High) && u != 0xFFFD)
-                   ? static_cast<char>(0x80 + (hit - std::begin(Cp1252High)))
-                   : NonWordByte;
-    }
-    return out;
-}
-
-QString FromAnsi(const std::string& text) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(text.size()));
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        out += (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
-
-// ---- Codecs: the shared ones when present ----
-
-#ifndef WREN_HAVE_DOCUMENTFORMAT
-enum { ObjectClassProperty = QTextFormat::UserProperty + 1 };
-QTextImageFormat MakeDocumentImageFormat(QTextDocument& doc, const QImage& image,
-                                         QSizeF size = {}) {
-    const int n = doc.property("wrenImageCounter").toInt() + 1;
-    doc.setProperty("wrenImageCounter", n);
-    const QString name = QStringLiteral("wren-image:%1").arg(n);
-    doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    QTextImageFormat format;
-    format.setName(name);
-    if (size.isEmpty()) size = QSizeF(image.size());
-    format.setWidth(size.width());
-    format.setHeight(size.height());
-    return format;
-}
-QImage DocumentImage(const QTextDocument& doc, const QTextImageFormat& format) {
-    const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
-    return v.canConvert<QImage>() ? v.value<QImage>() : QImage();
-}
-#endif
-
-#ifndef WREN_HAVE_RTFREADER
-// Stand-in until the RTF reader is part of the build: text only.
-void ReadRtf(const QByteArray& data, QTextDocument& doc) {
-    if (!data.startsWith("{\\rtf")) throw EReadError("Not an RTF file");
-    QString text;
-    int depth = 0;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const char c = data[i];
-        if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            --depth;
-        } else if (c == '\\') {
-            qsizetype j = i + 1;
-            while (j < data.size() && std::isalpha(static_cast<unsigned char>(data[j])))
-                ++j;
-            const QByteArray word = data.mid(i + 1, j - i - 1);
-            if (word.isEmpty() && j < data.size()) {
-                text += QChar(data[j]);
-                i = j;
-                continue;
-            }
-            while (j < data.size() &&
-                   (data[j] == '-' || std::isdigit(static_cast<unsigned char>(data[j]))))
-                ++j;
-            const QByteArray number = data.mid(i + 1 + word.size(), j - i - 1 - word.size());
-            if (j < data.size() && data[j] == ' ') ++j;
-            if (word == "par") text += '\n';
-            if (word == "u") {
-                text += QChar(char16_t(number.toShort()));
-                if (j < data.size() && data[j] == '?') ++j;
-            }
-            i = j - 1;
-        } else if (c != '\r' && c != '\n' && depth <= 1) {
-            text += QChar::fromLatin1(c);
-        }
-    }
-    if (text.endsWith('\n')) text.chop(1);
-    doc.setPlainText(text);
-}
-#endif
-
-#ifndef WREN_HAVE_RTFWRITER
-// Stand-in until the RTF writer is part of the build: text only.
-QByteArray WriteRtf(const QTextDocument& doc) {
-    QByteArray out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n";
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        for (const QChar ch : b.text()) {
-            const ushort u = ch.unicode();
-            if (u == '\\' || u == '{' || u == '}')
-                out += '\\', out += char(u);
-            else if (u < 0x80)
-                out += char(u);
-            else
-                out += "\\u" + QByteArray::number(qint16(u)) + '?';
-        }
-        if (b.next().isValid()) out += "\\par\n";
-    }
-    out += "}\n";
-    return out;
-}
-#endif
-
-#ifndef WREN_HAVE_PLAINTEXT
-// Stand-in until the plain-text codec is part of the build.
-QString DecodePlainText(const QByteArray& data) {
-    QString text = QString::fromUtf8(data);
-    if (text.contains(QChar::ReplacementCharacter)) text = FromAnsi(data.toStdString());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace('\r', '\n');
-    return text;
-}
-QByteArray EncodePlainText(const QString& text) {
-    QString t = text;
-    t.replace('\n', QStringLiteral("\r\n"));
-    return t.toUtf8();
-}
-#endif
 
 // ---- Colours ----
 
@@ -308,151 +160,6 @@ private:
     QColor FLinkColor;
 };
 
-// ---- The memo interface ----
-
-// The control as a multi-line edit for the spell checker's parsers: displayed (laid-out) lines,
-// Windows-1252 text, client coordinates of the viewport.
-class TRxMemo : public TCustomMemo {
-public:
-    explicit TRxMemo(TRxRichEdit& edit) : FEdit(edit) {
-        QTextDocument* doc = edit.document();
-        QObject::connect(doc, &QTextDocument::contentsChange, &edit, [this] { Invalidate(); });
-        QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, &edit,
-                         [this] { Invalidate(); });
-        QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-                         &edit, [this] { Invalidate(); });
-    }
-
-    std::string Name() const override { return FEdit.objectName().toStdString(); }
-    TPoint ClientToScreen(TPoint client) const override {
-        const QPoint p = FEdit.viewport()->mapToGlobal(QPoint(client.X, client.Y));
-        return {p.x(), p.y()};
-    }
-    int Width() const override { return FEdit.width(); }
-    int Height() const override { return FEdit.height(); }
-    int ClientHeight() const override { return FEdit.viewport()->height(); }
-    int SystemFontHeight() const override { return QFontMetrics(QApplication::font()).height(); }
-    int SystemFontExternalLeading() const override {
-        return QFontMetrics(QApplication::font()).leading();
-    }
-
-    int ScreenWidth() const override {
-        const QScreen* screen = FEdit.screen();
-        return screen ? screen->geometry().width() : TCustomMemo::ScreenWidth();
-    }
-    int ScreenHeight() const override {
-        const QScreen* screen = FEdit.screen();
-        return screen ? screen->geometry().height() : TCustomMemo::ScreenHeight();
-    }
-
-    std::string Text() const override { return ToAnsi(FEdit.Text()); }
-    int GetTextLen() const override { return FEdit.TextLength(); }
-    int SelStart() const override { return FEdit.SelStart(); }
-    void SetSelStart(int start) override { FEdit.SetSelStart(start); }
-    int SelLength() const override { return FEdit.SelLength(); }
-    void SetSelLength(int length) override { FEdit.SetSelLength(length); }
-    std::string SelText() const override { return ToAnsi(FEdit.SelText()); }
-    void ReplaceSel(const std::string& text, bool /*canUndo*/) override {
-        // The Qt control cannot leave one edit out of its history: every replacement enters it.
-        FEdit.SetSelText(FromAnsi(text));
-    }
-    TPoint PosFromChar(int index) const override {
-        QTextCursor c(FEdit.document());
-        c.setPosition(std::clamp(index, 0, FEdit.TextLength()));
-        const QRect r = FEdit.cursorRect(c);
-        return {r.left(), r.top()};
-    }
-
-    int LineCount() const override {
-        Build();
-        return FFirstLine.back();
-    }
-    std::string Line(int index) const override {
-        const int start = LineIndex(index);
-        if (start < 0) return {};
-        const QTextBlock block = FEdit.document()->findBlock(start);
-        const QTextLine line = LineAt(block, start - block.position());
-        QString text = block.text().mid(line.textStart(), line.textLength());
-        while (!text.isEmpty() && (text.back() == QChar::LineSeparator || text.back() == '\n'))
-            text.chop(1);
-        text.replace(QChar::Nbsp, ' ');
-        return ToAnsi(text);
-    }
-    int LineIndex(int line) const override {
-        Build();
-        if (line < 0 || line >= FFirstLine.back()) return -1;
-        const auto it = std::upper_bound(FFirstLine.begin(), FFirstLine.end(), line);
-        const int blockNumber = int(it - FFirstLine.begin()) - 1;
-        const QTextBlock block = FEdit.document()->findBlockByNumber(blockNumber);
-        const QTextLayout* layout = block.layout();
-        const int inBlock = line - FFirstLine[blockNumber];
-        if (!layout || inBlock >= layout->lineCount()) return block.position();
-        return block.position() + layout->lineAt(inBlock).textStart();
-    }
-    int LineFromChar(int index) const override {
-        Build();
-        index = std::clamp(index, 0, FEdit.TextLength());
-        const QTextBlock block = FEdit.document()->findBlock(index);
-        if (!block.isValid()) return std::max(0, FFirstLine.back() - 1);
-        const QTextLine line = LineAt(block, index - block.position());
-        return FFirstLine[block.blockNumber()] + (line.isValid() ? line.lineNumber() : 0);
-    }
-    int FirstVisibleLine() const override {
-        // A point inside the text area: the margin left of it belongs to no line.
-        const int margin = int(FEdit.document()->documentMargin());
-        const QTextCursor c = FEdit.cursorForPosition(QPoint(margin + 1, 1));
-        return LineFromChar(c.position());
-    }
-    void LineScroll(int lines) override {
-        if (lines == 0) return;
-        Build();
-        const int target =
-            std::clamp(FirstVisibleLine() + lines, 0, std::max(0, FFirstLine.back() - 1));
-        const int start = LineIndex(target);
-        const QTextBlock block = FEdit.document()->findBlock(start);
-        const QRectF blockRect = FEdit.document()->documentLayout()->blockBoundingRect(block);
-        const QTextLine line = LineAt(block, start - block.position());
-        const double y = blockRect.top() + (line.isValid() ? line.y() : 0.0);
-        FEdit.verticalScrollBar()->setValue(int(std::ceil(y)));
-    }
-
-private:
-    static QTextLine LineAt(const QTextBlock& block, int offset) {
-        const QTextLayout* layout = block.layout();
-        if (!layout || layout->lineCount() == 0) return {};
-        QTextLine line = layout->lineForTextPosition(offset);
-        return line.isValid() ? line : layout->lineAt(layout->lineCount() - 1);
-    }
-
-    void Invalidate() {
-        if (!FBuilding) FValid = false;
-    }
-
-    // Line number of each paragraph's first displayed line, and the total at the end.
-    void Build() const {
-        if (FValid) return;
-        FBuilding = true;
-        QTextDocument* doc = FEdit.document();
-        doc->documentLayout()->documentSize(); // lays out what is still pending
-        FFirstLine.clear();
-        FFirstLine.reserve(size_t(doc->blockCount()) + 1);
-        int total = 0;
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            FFirstLine.push_back(total);
-            const QTextLayout* layout = b.layout();
-            total += (layout && layout->lineCount() > 0 && b.isVisible()) ? layout->lineCount() : 1;
-        }
-        FFirstLine.push_back(total);
-        FBuilding = false;
-        FValid = true;
-    }
-
-    TRxRichEdit& FEdit;
-    mutable std::vector<int> FFirstLine{0};
-    mutable bool FValid = false;
-    mutable bool FBuilding = false;
-};
-
 // ---- TRxRichEdit ----
 
 TRxRichEdit::TRxRichEdit(QWidget* parent) : QTextEdit(parent) {
@@ -460,7 +167,7 @@ TRxRichEdit::TRxRichEdit(QWidget* parent) : QTextEdit(parent) {
     setUndoRedoEnabled(true);
     viewport()->setMouseTracking(true);
     FLinks = new TRxLinkHighlighter(document(), palette().color(QPalette::Link));
-    FMemo = std::make_unique<TRxMemo>(*this);
+    FMemo = std::make_unique<TQtTextEditMemo>(this);
 }
 
 TRxRichEdit::~TRxRichEdit() = default;
@@ -1063,16 +770,12 @@ void TRxRichEdit::InsertObject(const QString& path, bool asLink) {
                    fm.elidedText(name, Qt::ElideMiddle, width - 4));
     }
     QTextImageFormat format = MakeDocumentImageFormat(*document(), picture);
-#ifdef WREN_HAVE_DOCUMENTFORMAT
     format.setProperty(ObjectClassProperty, DocumentPackageClass);
     format.setProperty(ObjectFileNameProperty, name);
     if (asLink)
         format.setProperty(ObjectLinkProperty, info.absoluteFilePath());
     else
         format.setProperty(ObjectDataProperty, data);
-#else
-    format.setProperty(ObjectClassProperty, QStringLiteral("Package"));
-#endif
     QTextCursor c = textCursor();
     c.insertImage(format);
     setTextCursor(c);

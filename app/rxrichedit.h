@@ -18,6 +18,7 @@
 class QPrinter;
 class QTextCursor;
 class TCustomMemo;
+class TQtTextEditMemo;
 class TRxLinkHighlighter;
 
 // A colour value: red in the lowest byte, then green, then blue. System colours are negative.
@@ -205,7 +206,7 @@ private:
     QPrinter* FPrinter = nullptr;
     mutable std::unique_ptr<QPrinter> FOwnPrinter;
     TRxLinkHighlighter* FLinks = nullptr; // owned by the document (a QObject child)
-    std::unique_ptr<TCustomMemo> FMemo;
+    std::unique_ptr<TQtTextEditMemo> FMemo;
     QString FPressedLink;
     int FPressedLinkStart = -1;
     Qt::MouseButton FPressedLinkButton = Qt::NoButton;
