@@ -552,3 +552,37 @@ TEST_F(CheckRunTest, RandomYieldLetsACancelEndTheLoop) {
 }
 
 } // namespace
+
+namespace {
+
+class TextRunTest : public TEngineTest {};
+
+TEST_F(TextRunTest, BuffersAndRanges) {
+    char buffer[64] = "the qick fox";
+    Speller->CheckRunBuffer(buffer, sizeof buffer);
+    ASSERT_EQ(Speller->CurrentWord(), "qick");
+    Dialog->ChangeTo("quick");
+    EXPECT_FALSE(Speller->Running());
+    EXPECT_STREQ(buffer, "the quick fox");
+
+    // Only words that start inside the range are checked.
+    std::string text = "qza qzb qzc";
+    std::vector<std::string> stops;
+    Speller->CheckRunStringRange(text, 5, 6);
+    while (Speller->Running()) {
+        stops.push_back(Speller->CurrentWord());
+        Dialog->Press(acIgnore);
+    }
+    EXPECT_EQ(stops, std::vector<std::string>{"qzb"});
+}
+
+TEST_F(TextRunTest, DestroyedWhileARunWaits) {
+    std::string text = "qzx cat";
+    Speller->CheckRunString(text);
+    ASSERT_TRUE(Speller->Running());
+    Speller.reset(); // the dialog and the parser go with it
+    EXPECT_EQ(text, "qzx cat");
+    EXPECT_NE(ReadFile(Dir.File("SPELL.CFG")).find("ID=1"), std::string::npos);
+}
+
+} // namespace
