@@ -105,36 +105,46 @@ void TSpellChecker::StartRun(std::unique_ptr<TParser> parser, TScope scope, int 
 
     FCanceled = false;
     FRunning = true;
-    Activate();
-    if (FResetWordCount) FWordsChecked = 0;
-    FCurrentWord.clear();
+    try {
+        Activate();
+        if (FResetWordCount) FWordsChecked = 0;
+        FCurrentWord.clear();
 
-    if (!parser) {
-        // A control of a class without a parser: the run ends at once, silently.
+        if (!parser) {
+            // A control of a class without a parser: the run ends at once, silently.
+            Deactivate();
+            FRunning = false;
+            return;
+        }
+        FParser = std::move(parser);
+        ConfigureParser();
+        if (scope != TScope::Range) BuildAffixLists();
+        switch (scope) {
+        case TScope::Whole:
+            break;
+        case TScope::FromCaret:
+            FParser->StartAtCaret();
+            break;
+        case TScope::Selection:
+            FParser->StartAtCaret();
+            FParser->LimitToSelection();
+            break;
+        case TScope::Range:
+            FParser->SetRange(start, finish);
+            break;
+        }
+        FDialogPlaced = false;
+        FParser->BeginCheck();
+        ContinueCheck();
+    } catch (const std::exception& error) {
+        // Whatever failed, the component must not stay marked as running.
+        FreeSpellDialog();
+        FParser.reset();
         Deactivate();
         FRunning = false;
+        Application().ShowException(error);
         return;
     }
-    FParser = std::move(parser);
-    ConfigureParser();
-    if (scope != TScope::Range) BuildAffixLists();
-    switch (scope) {
-    case TScope::Whole:
-        break;
-    case TScope::FromCaret:
-        FParser->StartAtCaret();
-        break;
-    case TScope::Selection:
-        FParser->StartAtCaret();
-        FParser->LimitToSelection();
-        break;
-    case TScope::Range:
-        FParser->SetRange(start, finish);
-        break;
-    }
-    FDialogPlaced = false;
-    FParser->BeginCheck();
-    ContinueCheck();
 
     if (WaitForCompletion)
         while (FRunning)
