@@ -4,8 +4,15 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/deps.sh"
 build="$root/build-release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWREN_TESTS=OFF >/dev/null
-cmake --build "$build" >/dev/null
-doc=()
-[ $# -gt 0 ] && doc=("$(realpath -m "$1")")
-exec "$build/bin/wren" "${doc[@]}"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWREN_TESTS=OFF &&
+       cmake --build "$build"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "run.sh: the build failed" >&2
+  exit 1
+fi
+rm -f "$log"
+trap - EXIT
+# The document path goes to Wren exactly as given: the window's caption shows it that way.
+exec "$build/bin/wren" "$@"

@@ -67,7 +67,9 @@ void TdxfColorButton::Click() {
         SetDown(false);
 }
 
-QSize TdxfColorButton::sizeHint() const { return {93, 35}; }
+QSize TdxfColorButton::sizeHint() const {
+    return {93, 35};
+}
 
 bool TdxfColorButton::HitOval(const QPointF& point) const {
     // The whole rectangle answers, as the button's window does; the oval is only its look.
@@ -120,8 +122,8 @@ void TdxfColorButton::paintEvent(QPaintEvent*) {
 
     // A soft highlight in the upper half gives the rounded look.
     if (!sunken) {
-        QRectF shine = oval.adjusted(oval.width() * 0.15, 2, -oval.width() * 0.15,
-                                     -oval.height() * 0.5);
+        QRectF shine =
+            oval.adjusted(oval.width() * 0.15, 2, -oval.width() * 0.15, -oval.height() * 0.5);
         QLinearGradient gloss(shine.topLeft(), shine.bottomLeft());
         gloss.setColorAt(0.0, QColor(255, 255, 255, 110));
         gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
@@ -137,7 +139,8 @@ void TdxfColorButton::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(FCaptionFont);
     const QStringList lines = FCaption.split(QLatin1Char('\n'));
     qreal textWidth = 0;
-    for (const QString& line : lines) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    for (const QString& line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
     const qreal textHeight = metrics.height() * lines.size();
     const qreal glyphWidth = FGlyph.isNull() ? 0 : FGlyph.width() / FGlyph.devicePixelRatio();
     const qreal gap = (glyphWidth > 0 && textWidth > 0) ? 4 : 0;

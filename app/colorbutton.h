@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 
 class TdxfColorButton : public QWidget {

@@ -5,7 +5,6 @@
 #include "app/rxrichedit.h"
 
 #include <QColor>
-
 #include <array>
 
 struct TNamedColor {
@@ -37,7 +36,7 @@ inline const std::array<TNamedColor, 16>& NamedColors() {
     return colors;
 }
 
-constexpr TColor DesignPanelColor = 0x808000;       // clTeal: toolbar and colour panel
-constexpr TColor CaptionColorValue = 0x00FFFF;      // clYellow: captions of the panels
-constexpr TColor DesignDocumentColor = 12639424;   // background of the document
-constexpr TColor DesignTextColor = 0x000000;        // clBlack: default text colour
+constexpr TColor DesignPanelColor = 0x808000;    // clTeal: toolbar and colour panel
+constexpr TColor CaptionColorValue = 0x00FFFF;   // clYellow: captions of the panels
+constexpr TColor DesignDocumentColor = 12639424; // background of the document
+constexpr TColor DesignTextColor = 0x000000;     // clBlack: default text colour

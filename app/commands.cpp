@@ -2,12 +2,11 @@
 // print and printer set-up, spell check, help, About, links and the settings store. Each of the
 // latter is its own handler, wired to its menu item or button, and does nothing yet.
 
+#include "app/panels.h"
 #include "app/umain.h"
 
 #include <QAction>
 #include <QScrollArea>
-
-#include "app/panels.h"
 
 void Tzmainform::ToolbarVisible1Click() {
     // The menu item has already inverted its check mark.
@@ -24,7 +23,9 @@ void Tzmainform::Wordwrap1Click() {
     RichEdit1->SetModified(modified);
 }
 
-void Tzmainform::Exit1Click() { close(); }
+void Tzmainform::Exit1Click() {
+    close();
+}
 
 // ---- Still to be filled in ----
 

@@ -1,14 +1,12 @@
 // Document files: New, Open, Save, Save as and the question about unsaved changes.
 
 #include "app/umain.h"
-
 #include "platform/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -51,9 +49,13 @@ void Tzmainform::openbtnClick() {
     SyncToolbar();
 }
 
-void Tzmainform::SpeedButton2Click() { SaveDocument(); }
+void Tzmainform::SpeedButton2Click() {
+    SaveDocument();
+}
 
-void Tzmainform::Saveas1Click() { SaveDocumentAs(); }
+void Tzmainform::Saveas1Click() {
+    SaveDocumentAs();
+}
 
 bool Tzmainform::SaveDocument() {
     if (CurrentFileName == UntitledName) return SaveDocumentAs();

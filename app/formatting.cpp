@@ -14,7 +14,8 @@ namespace {
 
 // Presses one of the alignment buttons (group 5) and releases the other two.
 void PressAlignment(QToolButton* pressed, std::initializer_list<QToolButton*> group) {
-    for (QToolButton* button : group) button->setChecked(button == pressed);
+    for (QToolButton* button : group)
+        button->setChecked(button == pressed);
 }
 
 } // namespace
@@ -44,10 +45,17 @@ void Tzmainform::SyncToolbar() {
     // 4. Alignment; justified leaves the buttons as they are.
     const auto alignGroup = {LeftAlign, CenterAlign, RightAlign};
     switch (RichEdit1->Alignment()) {
-    case paLeftJustify: PressAlignment(LeftAlign, alignGroup); break;
-    case paRightJustify: PressAlignment(RightAlign, alignGroup); break;
-    case paCenter: PressAlignment(CenterAlign, alignGroup); break;
-    default: break;
+    case paLeftJustify:
+        PressAlignment(LeftAlign, alignGroup);
+        break;
+    case paRightJustify:
+        PressAlignment(RightAlign, alignGroup);
+        break;
+    case paCenter:
+        PressAlignment(CenterAlign, alignGroup);
+        break;
+    default:
+        break;
     }
 
     // 5. Bullets: any kind of numbering.
@@ -70,9 +78,13 @@ void Tzmainform::SyncToolbar() {
     if (sampletext->palette() != samplePalette) sampletext->setPalette(samplePalette);
 }
 
-void Tzmainform::RxRichEdit1KeyDown() { SyncToolbar(); }
+void Tzmainform::RxRichEdit1KeyDown() {
+    SyncToolbar();
+}
 
-void Tzmainform::RxRichEdit1MouseDown() { SyncToolbar(); }
+void Tzmainform::RxRichEdit1MouseDown() {
+    SyncToolbar();
+}
 
 void Tzmainform::ToggleStyleFlag(TdxfColorButton* button, int flag) {
     button->SetDown(!button->Down());
@@ -86,11 +98,17 @@ void Tzmainform::ToggleStyleFlag(TdxfColorButton* button, int flag) {
     // The button's own click processing flips it next, so it shows the new state.
 }
 
-void Tzmainform::boldbtnClick() { ToggleStyleFlag(boldbtn, fsBold); }
+void Tzmainform::boldbtnClick() {
+    ToggleStyleFlag(boldbtn, fsBold);
+}
 
-void Tzmainform::underlinebtnClick() { ToggleStyleFlag(underlinebtn, fsUnderline); }
+void Tzmainform::underlinebtnClick() {
+    ToggleStyleFlag(underlinebtn, fsUnderline);
+}
 
-void Tzmainform::italicsbtnClick() { ToggleStyleFlag(italicsbtn, fsItalic); }
+void Tzmainform::italicsbtnClick() {
+    ToggleStyleFlag(italicsbtn, fsItalic);
+}
 
 void Tzmainform::fontlistcbChange() {
     RichEdit1->SetFontName(fontlistcb->currentText());
@@ -148,13 +166,14 @@ void Tzmainform::Panel19Click(TSwatchPanel* sender) {
 
 void Tzmainform::ApplyToolbarColor(TColor color) {
     Panel2->SetColor(color);
-    for (TdxfColorButton* button : {newfile, openbtn, speedbutton2, boldbtn, underlinebtn,
-                                    italicsbtn, setupbtn, printbtn})
+    for (TdxfColorButton* button :
+         {newfile, openbtn, speedbutton2, boldbtn, underlinebtn, italicsbtn, setupbtn, printbtn})
         button->SetColor(ColorToQColor(color));
 }
 
 void Tzmainform::ToolbarsColor1Click() {
-    const std::optional<QColor> chosen = Dialogs().ChooseColor(this, ColorToQColor(Panel2->Color()));
+    const std::optional<QColor> chosen =
+        Dialogs().ChooseColor(this, ColorToQColor(Panel2->Color()));
     if (!chosen) return;
     const TColor color = QColorToColor(*chosen);
     ScrollBox1Panel->SetColor(color);

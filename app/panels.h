@@ -6,7 +6,6 @@
 #include "app/rxrichedit.h"
 
 #include <QWidget>
-
 #include <functional>
 
 class TPanel : public QWidget {

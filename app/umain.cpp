@@ -23,18 +23,23 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <exception>
 
-static void InitWrenResources() { Q_INIT_RESOURCE(wren); }
+static void InitWrenResources() {
+    Q_INIT_RESOURCE(wren);
+}
 
-QString ApplicationTitle() { return QCoreApplication::applicationName(); }
+QString ApplicationTitle() {
+    return QCoreApplication::applicationName();
+}
 
 namespace {
 
-QFont DesignFont(int pixels, bool bold = false, bool italic = false) {
+// The design's Arial 13 pixels high: 10 points at 96 dots per inch (held in points, so the text
+// control reports whole point sizes).
+QFont DesignFont(bool bold = false, bool italic = false) {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
+    font.setPointSize(10);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
@@ -78,7 +83,7 @@ Tzmainform::~Tzmainform() = default;
 // Components
 
 void Tzmainform::CreateComponents() {
-    setFont(DesignFont(13));
+    setFont(DesignFont());
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::WindowText, Qt::black);
     setPalette(windowPalette);
@@ -169,8 +174,7 @@ void Tzmainform::CreateComponents() {
     SaveDialog1.OverwritePrompt = true;
 
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
-    dialogFont.setPixelSize(11);
-    dialogFont.setPointSize(8);
+    dialogFont.setPointSize(8); // 11 pixels at 96 dots per inch
     fontd.Font = dialogFont;
     fontd.Color = Qt::black;
 }
@@ -180,7 +184,7 @@ TdxfColorButton* Tzmainform::AddColorButton(const char* name, const QString& cap
     auto* button = new TdxfColorButton(Panel2);
     button->setObjectName(QLatin1String(name));
     button->SetCaption(caption);
-    button->SetCaptionFont(DesignFont(13, true));
+    button->SetCaptionFont(DesignFont(true));
     button->SetCaptionColor(ColorToQColor(CaptionColorValue));
     button->SetColor(Qt::white); // FormShow gives it the toolbar's colour
     if (!glyph.isEmpty()) button->SetGlyph(QIcon(glyph).pixmap(16, 16));
@@ -205,26 +209,26 @@ QToolButton* Tzmainform::AddSpeedButton(const char* name, const QString& hint, Q
 }
 
 void Tzmainform::CreateToolbar() {
-    newfile = AddColorButton("newfile", tr("New"), {0, 1, 93, 35}, QStringLiteral(":/icons/new.svg"),
-                             &Tzmainform::newfileClick);
+    newfile = AddColorButton("newfile", tr("New"), {0, 1, 93, 35},
+                             QStringLiteral(":/icons/new.svg"), &Tzmainform::newfileClick);
     openbtn = AddColorButton("openbtn", tr("Open"), {93, 1, 93, 35},
                              QStringLiteral(":/icons/open.svg"), &Tzmainform::openbtnClick);
-    speedbutton2 = AddColorButton("speedbutton2", tr("Save"), {185, 1, 93, 35},
-                                  QStringLiteral(":/icons/save.svg"),
-                                  &Tzmainform::SpeedButton2Click);
-    boldbtn = AddColorButton("boldbtn", tr("Bold"), {276, 1, 93, 35}, {},
-                             &Tzmainform::boldbtnClick);
+    speedbutton2 =
+        AddColorButton("speedbutton2", tr("Save"), {185, 1, 93, 35},
+                       QStringLiteral(":/icons/save.svg"), &Tzmainform::SpeedButton2Click);
+    boldbtn =
+        AddColorButton("boldbtn", tr("Bold"), {276, 1, 93, 35}, {}, &Tzmainform::boldbtnClick);
     underlinebtn = AddColorButton("underlinebtn", tr("Underline"), {367, 1, 93, 35}, {},
                                   &Tzmainform::underlinebtnClick);
     italicsbtn = AddColorButton("italicsbtn", tr("Italics"), {459, 1, 93, 35}, {},
                                 &Tzmainform::italicsbtnClick);
-    setupbtn = AddColorButton("setupbtn", tr("Setup"), {3, 37, 93, 35},
-                              QStringLiteral(":/icons/printsetup.svg"),
-                              &Tzmainform::SpeedButton6Click);
+    setupbtn =
+        AddColorButton("setupbtn", tr("Setup"), {3, 37, 93, 35},
+                       QStringLiteral(":/icons/printsetup.svg"), &Tzmainform::SpeedButton6Click);
     printbtn = AddColorButton("printbtn", tr("Print"), {93, 37, 93, 35},
                               QStringLiteral(":/icons/print.svg"), &Tzmainform::SpeedButton7Click);
 
-    QFont underlined = DesignFont(13, true);
+    QFont underlined = DesignFont(true);
     underlined.setUnderline(true);
     underlinebtn->SetCaptionFont(underlined);
     int group = 1;
@@ -257,7 +261,7 @@ void Tzmainform::CreateToolbar() {
 }
 
 void Tzmainform::CreateColorPanel() {
-    const QFont labelFont = DesignFont(13, true, true);
+    const QFont labelFont = DesignFont(true, true);
     auto makeLabel = [&](const char* name, const QString& caption, QRect place) {
         auto* label = new QLabel(caption, ScrollBox1Panel);
         label->setObjectName(QLatin1String(name));
@@ -303,15 +307,16 @@ void Tzmainform::CreateColorPanel() {
 
 void Tzmainform::CreateImageList() {
     static const std::pair<int, const char*> pictures[] = {
-        {0, "open"},       {5, "print"},          {6, "printsetup"},     {11, "font"},
-        {12, "find"},      {13, "cut"},           {14, "copy"},          {15, "paste"},
-        {16, "delete"},    {17, "selectall"},     {18, "insertobject"},  {19, "insertpicture"},
-        {20, "help"},      {21, "about"},         {22, "undo"},          {23, "spellcheck"},
-        {24, "redo"},      {25, "save"},          {26, "new"},           {27, "exit"},
+        {0, "open"},    {5, "print"},      {6, "printsetup"},    {11, "font"},
+        {12, "find"},   {13, "cut"},       {14, "copy"},         {15, "paste"},
+        {16, "delete"}, {17, "selectall"}, {18, "insertobject"}, {19, "insertpicture"},
+        {20, "help"},   {21, "about"},     {22, "undo"},         {23, "spellcheck"},
+        {24, "redo"},   {25, "save"},      {26, "new"},          {27, "exit"},
     };
     ImageList1.assign(28, QIcon());
     for (const auto& [index, name] : pictures)
-        ImageList1[size_t(index)] = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+        ImageList1[size_t(index)] =
+            QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
 }
 
 QAction* Tzmainform::AddMenuItem(QMenu* menu, const char* name, const QString& caption,
@@ -323,7 +328,8 @@ QAction* Tzmainform::AddMenuItem(QMenu* menu, const char* name, const QString& c
     item->setShortcut(shortcut);
     item->setShortcutContext(Qt::WindowShortcut);
     if (image >= 0) item->setIcon(ImageList1.at(size_t(image)));
-    connect(item, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    connect(item, &QAction::triggered, this,
+            [this, handler] { Guard([&] { (this->*handler)(); }); });
     menu->addAction(item);
     return item;
 }
@@ -354,14 +360,14 @@ void Tzmainform::CreateMenus() {
     PrinterSetup1 = AddMenuItem(File1, "PrinterSetup1", tr("Printer Setup"), tr("Printer setup"),
                                 none, 6, &Tzmainform::PrinterSetup1Click);
     separator(File1, "N8");
-    Exit1 = AddMenuItem(File1, "Exit1", tr("Exit"), tr("Exit Wren"), none, 27,
-                        &Tzmainform::Exit1Click);
+    Exit1 =
+        AddMenuItem(File1, "Exit1", tr("Exit"), tr("Exit Wren"), none, 27, &Tzmainform::Exit1Click);
 
     Edit1 = MainMenu1->addMenu(tr("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Undo1 = AddMenuItem(Edit1, "Undo1", tr("Undo"), tr("Undo"), none, 22, &Tzmainform::Undo1Click);
-    Redo1 = AddMenuItem(Edit1, "Redo1", tr("Redo"), tr("Redo undo"), none, 24,
-                        &Tzmainform::Redo1Click);
+    Redo1 =
+        AddMenuItem(Edit1, "Redo1", tr("Redo"), tr("Redo undo"), none, 24, &Tzmainform::Redo1Click);
     separator(Edit1, "N2");
     Font1 = AddMenuItem(Edit1, "Font1", tr("Font..."), tr("Select font for selected/next text"),
                         none, 11, &Tzmainform::Font1Click);
@@ -380,12 +386,12 @@ void Tzmainform::CreateMenus() {
     Selectall1 = AddMenuItem(Edit1, "Selectall1", tr("Select All"), tr("Select all"), none, 17,
                              &Tzmainform::Selectall1Click);
     separator(Edit1, "N5");
-    Insertpicture1 = AddMenuItem(Edit1, "Insertpicture1", tr("Insert picture..."),
-                                 tr("Inserts a picture from file"), none, 19,
-                                 &Tzmainform::Insertpicture1Click);
-    Insertobject1 = AddMenuItem(Edit1, "Insertobject1", tr("Insert object..."),
-                                tr("Insert ole container"), none, 18,
-                                &Tzmainform::Insertobject1Click);
+    Insertpicture1 =
+        AddMenuItem(Edit1, "Insertpicture1", tr("Insert picture..."),
+                    tr("Inserts a picture from file"), none, 19, &Tzmainform::Insertpicture1Click);
+    Insertobject1 =
+        AddMenuItem(Edit1, "Insertobject1", tr("Insert object..."), tr("Insert ole container"),
+                    none, 18, &Tzmainform::Insertobject1Click);
 
     View1 = MainMenu1->addMenu(tr("&View"));
     View1->setObjectName(QStringLiteral("View1"));
@@ -394,16 +400,16 @@ void Tzmainform::CreateMenus() {
     ColorPanelVisible1 = AddMenuItem(View1, "ColorPanelVisible1", tr("Color Panel  Visible"),
                                      tr("Check for visible color selection panel"), none, -1,
                                      &Tzmainform::Colorpanelvisible1Click);
-    ToolbarsColor1 = AddMenuItem(View1, "ToolbarsColor1", tr("Toolbars Color"),
-                                 tr("Select toolbars color"), none, -1,
-                                 &Tzmainform::ToolbarsColor1Click);
-    DefaultTextColor1 = AddMenuItem(View1, "DefaultTextColor1", tr("Default Text Color"), {},
-                                    none, -1, &Tzmainform::DefaultTextColor1Click);
+    ToolbarsColor1 =
+        AddMenuItem(View1, "ToolbarsColor1", tr("Toolbars Color"), tr("Select toolbars color"),
+                    none, -1, &Tzmainform::ToolbarsColor1Click);
+    DefaultTextColor1 = AddMenuItem(View1, "DefaultTextColor1", tr("Default Text Color"), {}, none,
+                                    -1, &Tzmainform::DefaultTextColor1Click);
     TextBackgroundColor1 = AddMenuItem(View1, "TextBackgroundColor1", tr("Text Background Color"),
                                        tr("Select document background color"), none, -1,
                                        &Tzmainform::Documentbackgroundcolor1Click);
-    Wordwrap1 = AddMenuItem(View1, "Wordwrap1", tr("Wordwrap"), tr("Toggle wordwrap on/off"),
-                            none, -1, &Tzmainform::Wordwrap1Click);
+    Wordwrap1 = AddMenuItem(View1, "Wordwrap1", tr("Wordwrap"), tr("Toggle wordwrap on/off"), none,
+                            -1, &Tzmainform::Wordwrap1Click);
     for (QAction* check : {ToolbarVisible1, ColorPanelVisible1, Wordwrap1}) {
         check->setCheckable(true);
         check->setChecked(true);
@@ -411,12 +417,12 @@ void Tzmainform::CreateMenus() {
 
     Tools1 = MainMenu1->addMenu(tr("&Tools"));
     Tools1->setObjectName(QStringLiteral("Tools1"));
-    SpellCheck1 = AddMenuItem(Tools1, "SpellCheck1", tr("Spell Check Document"),
-                              tr("Spell check document"), QKeySequence(Qt::Key_F7), 23,
-                              &Tzmainform::SpellCheck1Click);
-    SpellCheckWord1 = AddMenuItem(Tools1, "SpellCheckWord1", tr("Spell Check Selected"),
-                                  tr("Spell check selected text"), none, -1,
-                                  &Tzmainform::SpellCheckWord1Click);
+    SpellCheck1 =
+        AddMenuItem(Tools1, "SpellCheck1", tr("Spell Check Document"), tr("Spell check document"),
+                    QKeySequence(Qt::Key_F7), 23, &Tzmainform::SpellCheck1Click);
+    SpellCheckWord1 =
+        AddMenuItem(Tools1, "SpellCheckWord1", tr("Spell Check Selected"),
+                    tr("Spell check selected text"), none, -1, &Tzmainform::SpellCheckWord1Click);
 
     Help1 = MainMenu1->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -437,8 +443,13 @@ void Tzmainform::FormCreate() {
     setWindowTitle(ApplicationTitle());
 
     QStringList families = QFontDatabase::families(QFontDatabase::Any);
+    // The design's font is listed too where the system stands another font in for it (Arial is
+    // Liberation Sans on most Linux systems), so the list can show what new text is written in.
+    const QString designFamily = font().family();
+    if (!families.contains(designFamily)) families << designFamily;
     families.sort(Qt::CaseInsensitive);
     fontlistcb->addItems(families);
+    fontlistcb->setCurrentIndex(-1); // no name shown until the selection's font is in the list
 
     RichEdit1->Clear();
     RichEdit1->SetSelStart(0);
@@ -448,7 +459,8 @@ void Tzmainform::FormCreate() {
 
     static const char* const sizes[] = {"7",  "8",  "9",  "10", "11", "12", "14", "16", "18",
                                         "20", "22", "24", "26", "28", "36", "48", "72"};
-    for (const char* size : sizes) fontsizecb->addItem(QLatin1String(size));
+    for (const char* size : sizes)
+        fontsizecb->addItem(QLatin1String(size));
     fontsizecb->setCurrentIndex(0);
 
     SyncToolbar();
@@ -486,9 +498,13 @@ void Tzmainform::FormShow() {
     HelpFile = ProgramDir + QStringLiteral("wren.hlp");
 }
 
-bool Tzmainform::FormClose() { return AskSaveChanges(); }
+bool Tzmainform::FormClose() {
+    return AskSaveChanges();
+}
 
-void Tzmainform::HintToStatusBar(const QString& hint) { StatusBar1->showMessage(hint); }
+void Tzmainform::HintToStatusBar(const QString& hint) {
+    StatusBar1->showMessage(hint);
+}
 
 void Tzmainform::SetDocumentCaption(const QString& name) {
     setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + name);

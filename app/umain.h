@@ -16,7 +16,6 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <functional>
 #include <memory>

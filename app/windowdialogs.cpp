@@ -96,15 +96,22 @@ std::optional<QColor> TQtWindowDialogs::ChooseColor(QWidget* owner, const QColor
     return color;
 }
 
-TModalResult TQtWindowDialogs::MessageBox(QWidget* owner, const QString& title,
-                                          const QString& text, TMsgDlgType type,
-                                          TMsgDlgButtons buttons) {
+TModalResult TQtWindowDialogs::MessageBox(QWidget* owner, const QString& title, const QString& text,
+                                          TMsgDlgType type, TMsgDlgButtons buttons) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (type) {
-    case TMsgDlgType::mtWarning: icon = QMessageBox::Warning; break;
-    case TMsgDlgType::mtError: icon = QMessageBox::Critical; break;
-    case TMsgDlgType::mtInformation: icon = QMessageBox::Information; break;
-    case TMsgDlgType::mtConfirmation: icon = QMessageBox::Question; break;
+    case TMsgDlgType::mtWarning:
+        icon = QMessageBox::Warning;
+        break;
+    case TMsgDlgType::mtError:
+        icon = QMessageBox::Critical;
+        break;
+    case TMsgDlgType::mtInformation:
+        icon = QMessageBox::Information;
+        break;
+    case TMsgDlgType::mtConfirmation:
+        icon = QMessageBox::Question;
+        break;
     }
     QMessageBox box(icon, title, text,
                     buttons == TMsgDlgButtons::mbYesNo ? QMessageBox::Yes | QMessageBox::No
@@ -112,9 +119,13 @@ TModalResult TQtWindowDialogs::MessageBox(QWidget* owner, const QString& title,
                     owner);
     const int answer = box.exec();
     switch (answer) {
-    case QMessageBox::Yes: return TModalResult::mrYes;
-    case QMessageBox::No: return TModalResult::mrNo;
-    case QMessageBox::Ok: return TModalResult::mrOk;
-    default: return buttons == TMsgDlgButtons::mbYesNo ? TModalResult::mrNo : TModalResult::mrOk;
+    case QMessageBox::Yes:
+        return TModalResult::mrYes;
+    case QMessageBox::No:
+        return TModalResult::mrNo;
+    case QMessageBox::Ok:
+        return TModalResult::mrOk;
+    default:
+        return buttons == TMsgDlgButtons::mbYesNo ? TModalResult::mrNo : TModalResult::mrOk;
     }
 }

@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 class QWidget;
@@ -16,9 +15,9 @@ struct TFileDialogOptions {
     QString Title;
     // Entries of the form "Rich Text|*.rtf|Plain Text|*.txt": name, then patterns separated by ';'.
     QString Filter;
-    int FilterIndex = 1;    // 1-based entry shown first
-    QString DefaultExt;     // appended to a name typed without an extension ("rtf", or "rtf;txt")
-    QString InitialDir;     // empty: the dialog's own choice
+    int FilterIndex = 1; // 1-based entry shown first
+    QString DefaultExt;  // appended to a name typed without an extension ("rtf", or "rtf;txt")
+    QString InitialDir;  // empty: the dialog's own choice
     bool FileMustExist = false;
     bool OverwritePrompt = false;
 };

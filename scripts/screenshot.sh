@@ -9,6 +9,7 @@ build="$root/build-release"
 if [ "${1:-}" = "-b" ]; then build="$(realpath "$2")"; shift 2; fi
 [ $# -ge 1 ] || { echo "usage: $0 [-b build-dir] output.png [document]" >&2; exit 2; }
 out="$(realpath -m "$1")"
+mkdir -p "$(dirname "$out")"
 doc=()
 [ $# -ge 2 ] && doc=("$(realpath -m "$2")")
 wren="$build/bin/wren"

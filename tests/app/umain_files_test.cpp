@@ -1,0 +1,388 @@
+// Document files: New, Open, Save, Save as, the question about unsaved changes, plain-text rules.
+
+#include "umain_fixture.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const Question = "Do you want to save your changes?";
+
+} // namespace
+
+class DocumentFilesTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Show();
+    }
+
+    // A named document holding `text`, saved and not modified.
+    QString NamedDocument(const QString& name, const QString& text) {
+        const QString path = PathOf(name);
+        Script->SaveAnswers.push_back(Chosen(path));
+        Type(text);
+        Form->Saveas1->trigger();
+        EXPECT_EQ(Form->CurrentFileName, path);
+        EXPECT_FALSE(Form->RichEdit1->Modified());
+        Script->Shown.clear();
+        return path;
+    }
+
+    // A plain-text file's content without a final line end.
+    static QByteArray PlainFile(const QString& path) {
+        QByteArray data = ReadFile(path);
+        if (data.endsWith("\r\n")) data.chop(2);
+        return data;
+    }
+
+    void MakeBold(int start, int length) {
+        Form->RichEdit1->SetSelection(start, length);
+        Form->RichEdit1->SetStyle(fsBold);
+    }
+
+    bool IsBoldAt(int position) {
+        Form->RichEdit1->SetSelection(position, 1);
+        return (Form->RichEdit1->Style() & fsBold) != 0;
+    }
+
+    // A path whose folder cannot exist (its parent is a file), so creating it fails.
+    QString UnwritablePath(const QString& name) {
+        WriteFile(PathOf("plainfile"), "x");
+        return PathOf("plainfile/" + name);
+    }
+};
+
+TEST_F(DocumentFilesTest, NewOnUnmodifiedDocumentAsksNothing) {
+    Form->New1->trigger();
+    EXPECT_TRUE(Script->Shown.empty());
+    EXPECT_EQ(Caption(), "Wren - untitled");
+}
+
+TEST_F(DocumentFilesTest, NewKeepsWindowSettingsAndClearsTheDocument) {
+    const QString path = NamedDocument("a.rtf", "hello");
+    Form->RichEdit1->SetBackgroundColor(0x0000FF);
+    Form->New1->trigger(); // not modified: no question
+    EXPECT_TRUE(Script->Shown.empty());
+    EXPECT_EQ(Form->CurrentFileName, "untitled");
+    EXPECT_EQ(Caption(), "Wren - untitled");
+    EXPECT_TRUE(Form->RichEdit1->Text().isEmpty());
+    EXPECT_FALSE(Form->RichEdit1->Modified());
+    EXPECT_EQ(Form->RichEdit1->BackgroundColor(), 0x0000FF);
+    EXPECT_TRUE(ReadFile(path).contains("hello"));
+}
+
+TEST_F(DocumentFilesTest, NewOnModifiedDocumentAnsweredNoLosesTheChanges) {
+    const QString path = NamedDocument("a.txt", "saved");
+    Type(" more");
+    Script->MessageAnswers.push_back(TModalResult::mrNo);
+    Form->newfile->Click();
+    ASSERT_EQ(Script->Messages.size(), 1u);
+    EXPECT_EQ(Script->Messages[0].Text, Question);
+    EXPECT_EQ(Script->Messages[0].Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(Script->Messages[0].Buttons, TMsgDlgButtons::mbYesNo);
+    EXPECT_EQ(PlainFile(path), "saved");
+    EXPECT_TRUE(Form->RichEdit1->Text().isEmpty());
+    EXPECT_EQ(Form->CurrentFileName, "untitled");
+}
+
+TEST_F(DocumentFilesTest, NewAnsweredYesSavesANamedDocumentSilentlyFirst) {
+    const QString path = NamedDocument("a.txt", "saved");
+    Type(" more");
+    Script->MessageAnswers.push_back(TModalResult::mrYes);
+    Form->New1->trigger();
+    EXPECT_EQ(Script->Shown, std::vector<std::string>({"message"}));
+    EXPECT_EQ(PlainFile(path), "saved more");
+    EXPECT_TRUE(Form->RichEdit1->Text().isEmpty());
+    EXPECT_EQ(Caption(), "Wren - untitled");
+}
+
+TEST_F(DocumentFilesTest, NewAnsweredYesOnUntitledDocumentShowsTheSaveDialog) {
+    Type("draft");
+    const QString path = PathOf("draft.rtf");
+    Script->MessageAnswers.push_back(TModalResult::mrYes);
+    Script->SaveAnswers.push_back(Chosen(path));
+    Form->New1->trigger();
+    EXPECT_EQ(Script->Shown, std::vector<std::string>({"message", "save"}));
+    EXPECT_TRUE(ReadFile(path).contains("draft"));
+    EXPECT_TRUE(Form->RichEdit1->Text().isEmpty());
+    EXPECT_EQ(Form->CurrentFileName, "untitled");
+}
+
+TEST_F(DocumentFilesTest, AnsweredYesButNotSavedAbandonsNewOpenAndClose) {
+    // The user asked for the changes to be kept: a cancelled Save dialog or a failed write must
+    // not let New, Open or closing throw them away.
+    Type("precious");
+    for (const char* command : {"new", "open", "close"}) {
+        SCOPED_TRACE(command);
+        Script->Shown.clear();
+        Script->MessageAnswers.push_back(TModalResult::mrYes);
+        Script->SaveAnswers.push_back(std::nullopt); // cancel
+        if (std::string(command) == "new") {
+            Form->New1->trigger();
+        } else if (std::string(command) == "open") {
+            Form->Open1->trigger();
+        } else {
+            EXPECT_FALSE(Form->close());
+        }
+        EXPECT_EQ(Script->Shown, std::vector<std::string>({"message", "save"}));
+        EXPECT_EQ(Form->RichEdit1->Text(), "precious");
+        EXPECT_TRUE(Form->RichEdit1->Modified());
+        EXPECT_EQ(Caption(), "Wren - untitled");
+    }
+
+    // A named document whose file cannot be written: the error is shown, New does not go on.
+    const QString path = UnwritablePath("doc.rtf");
+    Script->SaveAnswers.push_back(Chosen(path));
+    Form->Saveas1->trigger(); // fails: error box, still untitled
+    Script->Messages.clear();
+    Form->CurrentFileName = path; // as if named on the command line
+    Script->MessageAnswers.push_back(TModalResult::mrYes);
+    Form->New1->trigger();
+    ASSERT_EQ(Script->Messages.size(), 2u);
+    EXPECT_EQ(Script->Messages[1].Text, "Cannot create file " + path + ".");
+    EXPECT_EQ(Form->RichEdit1->Text(), "precious");
+    EXPECT_EQ(Form->CurrentFileName, path);
+}
+
+TEST_F(DocumentFilesTest, OpenLoadsTheChosenFile) {
+    REQUIRE_RTF_CODEC();
+    const QString path = PathOf("letter.rtf");
+    WriteFile(path, "{\\rtf1\\ansi {\\b Dear} reader\\par}");
+    Script->OpenAnswers.push_back(Chosen(path));
+    Form->openbtn->Click();
+    ASSERT_EQ(Script->FileDialogs.size(), 1u);
+    EXPECT_EQ(Script->FileDialogs[0].Filter, "Wren files|*.rtf;*.txt");
+    EXPECT_EQ(Script->FileDialogs[0].DefaultExt, "rtf;txt");
+    EXPECT_TRUE(Script->FileDialogs[0].FileMustExist);
+    EXPECT_EQ(Script->FileDialogs[0].InitialDir, Form->ProgramDir);
+    EXPECT_EQ(Form->RichEdit1->Text(), "Dear reader");
+    EXPECT_TRUE(IsBoldAt(0));
+    EXPECT_EQ(Caption(), "Wren - " + path);
+    EXPECT_EQ(Form->CurrentFileName, path);
+    EXPECT_FALSE(Form->RichEdit1->Modified());
+}
+
+TEST_F(DocumentFilesTest, OpenCancelledChangesNothing) {
+    const QString path = NamedDocument("a.rtf", "kept");
+    Script->OpenAnswers.push_back(std::nullopt);
+    Form->Open1->trigger();
+    EXPECT_EQ(Form->RichEdit1->Text(), "kept");
+    EXPECT_EQ(Form->CurrentFileName, path);
+}
+
+TEST_F(DocumentFilesTest, OpenFailureShowsErrorAndLeavesAnUntitledDocument) {
+    NamedDocument("a.rtf", "old");
+    const QString folder = PathOf("folder.rtf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Script->OpenAnswers.push_back(Chosen(folder));
+    Form->Open1->trigger();
+    ASSERT_EQ(Script->Messages.size(), 1u);
+    EXPECT_EQ(Script->Messages[0].Text, "Error loading file.");
+    EXPECT_EQ(Script->Messages[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(Form->CurrentFileName, "untitled");
+    EXPECT_EQ(Caption(), "Wren - untitled");
+    EXPECT_TRUE(Form->RichEdit1->Text().isEmpty());
+}
+
+TEST_F(DocumentFilesTest, OpenAnsweredYesSavesTheNamedDocumentBeforeTheDialog) {
+    const QString path = NamedDocument("a.txt", "one");
+    Type(" two");
+    const QString other = PathOf("b.txt");
+    WriteFile(other, "other");
+    Script->MessageAnswers.push_back(TModalResult::mrYes);
+    Script->OpenAnswers.push_back(Chosen(other));
+    Form->Open1->trigger();
+    EXPECT_EQ(Script->Shown, std::vector<std::string>({"message", "open"}));
+    EXPECT_EQ(PlainFile(path), "one two");
+    EXPECT_EQ(Form->RichEdit1->Text(), "other");
+}
+
+TEST_F(DocumentFilesTest, SaveOfANamedDocumentWritesItsFile) {
+    const QString path = NamedDocument("a.rtf", "text");
+    Type(" added");
+    Form->speedbutton2->Click();
+    EXPECT_TRUE(Script->Shown.empty());
+    EXPECT_TRUE(ReadFile(path).contains("text added"));
+    EXPECT_FALSE(Form->RichEdit1->Modified());
+    // Nothing is left behind beside the file.
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.rtf"}));
+}
+
+TEST_F(DocumentFilesTest, SaveThatCannotWriteShowsTheErrorAndKeepsTheState) {
+    const QString path = UnwritablePath("gone.rtf");
+    Form->CurrentFileName = path;
+    Form->SetDocumentCaption(path);
+    Type("unsaved");
+    Form->Save1->trigger();
+    ASSERT_EQ(Script->Messages.size(), 1u);
+    EXPECT_EQ(Script->Messages[0].Text, "Cannot create file " + path + ".");
+    EXPECT_EQ(Script->Messages[0].Title, "Wren");
+    EXPECT_EQ(Script->Messages[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(Form->CurrentFileName, path);
+    EXPECT_EQ(Caption(), "Wren - " + path);
+    EXPECT_TRUE(Form->RichEdit1->Modified());
+}
+
+TEST_F(DocumentFilesTest, SaveReplacesTheFileAtomically) {
+    const QString path = NamedDocument("a.txt", "first");
+    // A second name for the old file: an in-place rewrite would change it too, a new file renamed
+    // over the old name does not.
+    const QString twin = PathOf("twin.txt");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(twin).constData()), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    Type(" second");
+    Form->Save1->trigger();
+    EXPECT_EQ(PlainFile(path), "first second");
+    EXPECT_EQ(PlainFile(twin), "first");
+    EXPECT_EQ(QFile::permissions(path), QFile::permissions(twin)); // permissions kept
+
+    // A write that fails leaves the old file whole: here the target became a folder's name.
+    const QString folder = PathOf("target.txt");
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
+    Form->CurrentFileName = folder;
+    Type("!");
+    Form->Save1->trigger();
+    ASSERT_EQ(Script->Messages.size(), 1u);
+    EXPECT_EQ(Script->Messages[0].Text, "Unable to write to " + folder + ".");
+    EXPECT_TRUE(QFileInfo(folder + "/inside").isDir());
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"a.txt", "twin.txt"}));
+}
+
+TEST_F(DocumentFilesTest, SaveAsWithRichTextEntry) {
+    REQUIRE_RTF_CODEC();
+    Type("Bold start");
+    MakeBold(0, 4);
+    const QString path = PathOf("doc.rtf");
+    Script->SaveAnswers.push_back(Chosen(path, 1));
+    Form->Saveas1->trigger();
+    ASSERT_EQ(Script->FileDialogs.size(), 1u);
+    EXPECT_EQ(Script->FileDialogs[0].Filter, "Rich Text|*.rtf|Plain Text|*.txt");
+    EXPECT_EQ(Script->FileDialogs[0].DefaultExt, "rtf");
+    EXPECT_TRUE(Script->FileDialogs[0].OverwritePrompt);
+    EXPECT_TRUE(Script->FileDialogs[0].InitialDir.isEmpty());
+    const QByteArray written = ReadFile(path);
+    EXPECT_TRUE(written.startsWith("{\\rtf"));
+    EXPECT_TRUE(written.contains("\\b"));
+    EXPECT_EQ(Caption(), "Wren - " + path);
+    EXPECT_EQ(Form->CurrentFileName, path);
+    EXPECT_FALSE(Form->RichEdit1->Modified());
+    EXPECT_FALSE(Form->RichEdit1->PlainText());
+    EXPECT_TRUE(IsBoldAt(0));
+}
+
+TEST_F(DocumentFilesTest, SaveAsFormatFollowsTheExtensionAndTheEntry) {
+    struct Case {
+        const char* name;
+        int entry;
+        bool rtfWritten;
+        bool formattingKept;
+    };
+    const Case cases[] = {
+        {"p.rtf", 2, true, false}, // plain-text entry, .rtf name: RTF, but formatting is gone
+        {"r.txt", 1, false, true}, // rich-text entry, .txt name: plain text, formatting kept
+        {"p.TXT", 2, false, false},
+        {"p.doc", 2, false, false}, // other extension after "Plain Text": plain text
+        {"r.doc", 1, true, true},   // other extension after "Rich Text": RTF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form->RichEdit1->Clear();
+        Type("Bold words");
+        MakeBold(0, 4);
+        const QString path = PathOf(c.name);
+        Script->SaveAnswers.push_back(Chosen(path, c.entry));
+        Form->Saveas1->trigger();
+        const QByteArray written = ReadFile(path);
+        EXPECT_EQ(written.startsWith("{\\rtf"), c.rtfWritten);
+        if (!c.rtfWritten) {
+            EXPECT_EQ(PlainFile(path), "Bold words");
+        }
+        EXPECT_EQ(IsBoldAt(0), c.formattingKept);
+        EXPECT_FALSE(Form->RichEdit1->PlainText());
+        EXPECT_FALSE(Form->RichEdit1->Modified());
+        EXPECT_EQ(Form->CurrentFileName, path);
+    }
+}
+
+TEST_F(DocumentFilesTest, SaveAsCancelledChangesNothing) {
+    Type("x");
+    Script->SaveAnswers.push_back(std::nullopt);
+    Form->Saveas1->trigger();
+    EXPECT_EQ(Form->CurrentFileName, "untitled");
+    EXPECT_TRUE(Form->RichEdit1->Modified());
+    EXPECT_TRUE(Script->Messages.empty());
+}
+
+TEST_F(DocumentFilesTest, SaveAsFailureShowsTheErrorAndThenSaveAsksAgain) {
+    Type("Bold text");
+    MakeBold(0, 4);
+    const QString path = UnwritablePath("x.txt");
+    Script->SaveAnswers.push_back(Chosen(path, 2));
+    Form->Saveas1->trigger();
+    ASSERT_EQ(Script->Messages.size(), 1u);
+    EXPECT_EQ(Script->Messages[0].Text, "Cannot create file " + path + ".");
+    EXPECT_EQ(Form->CurrentFileName, "untitled");
+    EXPECT_EQ(Caption(), "Wren - untitled");
+    EXPECT_TRUE(Form->RichEdit1->Modified());
+    EXPECT_FALSE(Form->RichEdit1->PlainText());
+
+    // Save of the still untitled document opens the dialog again, in rich-text mode.
+    const QString good = PathOf("good.rtf");
+    Script->SaveAnswers.push_back(Chosen(good, 1));
+    Form->Save1->trigger();
+    EXPECT_EQ(Script->Shown.back(), "save");
+    EXPECT_TRUE(ReadFile(good).startsWith("{\\rtf"));
+    EXPECT_EQ(Form->CurrentFileName, good);
+}
+
+TEST_F(DocumentFilesTest, PlainTextReadingRules) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"rtf.txt", "{\\rtf1 {\\b x}}", "{\\rtf1 {\\b x}}"}, // control words show as text
+        {"plain.doc", "just words", "just words"},           // other extension, plain content
+        {"lf.txt", "one\ntwo\nthree", "one\ntwo\nthree"},
+        {"crlf.txt", "one\r\ntwo\rthree", "one\ntwo\nthree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(c.name);
+        WriteFile(path, c.content);
+        Script->OpenAnswers.push_back(Chosen(path));
+        Form->Open1->trigger();
+        EXPECT_EQ(Form->RichEdit1->Text(), c.shown);
+        EXPECT_EQ(Form->CurrentFileName, path);
+    }
+}
+
+TEST_F(DocumentFilesTest, ClosingAsksAboutUnsavedChanges) {
+    // Not modified: closes without a question.
+    EXPECT_TRUE(Form->close());
+    EXPECT_TRUE(Script->Shown.empty());
+
+    Show();
+    const QString path = NamedDocument("a.txt", "one");
+    Type(" two");
+    Script->MessageAnswers.push_back(TModalResult::mrNo);
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(PlainFile(path), "one");
+
+    Show();
+    Script->MessageAnswers.push_back(TModalResult::mrYes);
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(PlainFile(path), "one two");
+
+    Show();
+    Type("!");
+    Script->MessageAnswers.push_back(TModalResult::mrYes);
+    Form->Exit1->trigger();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(PlainFile(path), "one two!");
+}
