@@ -14,7 +14,7 @@ target="$work/saved by test.rtf"
 text="Hello from the end-to-end test"
 
 wait_window() { # name pattern -> window id
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
