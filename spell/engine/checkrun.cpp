@@ -168,14 +168,15 @@ void TSpellChecker::ConfigureParser() {
                                TUndo* record) { ActionUndone(sender, target, category, record); };
 }
 
-double TSpellChecker::NextRandom() {
-    if (RandomSource) return RandomSource();
-    // xorshift64*: cheap enough to draw once per word.
+bool TSpellChecker::YieldNow() {
+    // About one word in 33 lets pending messages through.
+    if (RandomSource) return RandomSource() < 0.03;
+    // xorshift64*, compared as an integer: cheap enough to draw once per word.
     FRandomState ^= FRandomState >> 12;
     FRandomState ^= FRandomState << 25;
     FRandomState ^= FRandomState >> 27;
-    uint64_t r = FRandomState * 0x2545F4914F6CDD1Dull;
-    return static_cast<double>(r >> 11) * (1.0 / 9007199254740992.0);
+    constexpr uint64_t threshold = static_cast<uint64_t>(0.03 * 9007199254740992.0);
+    return ((FRandomState * 0x2545F4914F6CDD1Dull) >> 11) < threshold;
 }
 
 void TSpellChecker::ContinueCheck() {
@@ -189,9 +190,10 @@ void TSpellChecker::ContinueCheck() {
         while (!FParser->Finished) {
             verdict = ExamineWord(FPreviousWord);
             if (verdict != TVerdict::Accepted) break;
-            FPreviousWord = FCurrentWord;
+            // The word becomes the previous one; its buffer takes the next word.
+            std::swap(FPreviousWord, FCurrentWord);
             FParser->GetNextWord(FCurrentWord);
-            if (NextRandom() < 0.03) {
+            if (YieldNow()) {
                 Application().ProcessMessages();
                 // Cancelled meanwhile, or a nested check (Start) has taken over.
                 if (!FParser || FLoopGeneration != generation) return;

@@ -277,7 +277,8 @@ protected:
     std::string_view TrimAffixesView(std::string_view word) const;
     const std::string& LowerInto(const std::string& word, std::string& buffer);
     TSpellOptions RunOptions() const;
-    double NextRandom();
+    // Whether the check loop lets pending messages through after this word.
+    bool YieldNow();
 
 private:
     // Property backing fields.
