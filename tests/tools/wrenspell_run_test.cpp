@@ -1,0 +1,124 @@
+// wrenspell end to end: the program is copied into a folder of its own with a small main
+// dictionary and a user dictionary, and run there over text files.
+#include "spell/dictionaries/dctwriter.h"
+#include "spell/dictionaries/userdictionary.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TResult {
+    std::string Out;
+    int Status = -1;
+};
+
+class WrenspellRun : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(fs::path(WREN_BIN_DIR) / "wrenspell"))
+            GTEST_SKIP() << "wrenspell is not built (the spell checker is not in the tree yet)";
+        std::random_device rd;
+        FDir = fs::temp_directory_path() / ("wrenspell_test_" + std::to_string(rd()));
+        fs::create_directories(FDir);
+        fs::copy_file(fs::path(WREN_BIN_DIR) / "wrenspell", FDir / "wrenspell");
+        std::vector<std::string> words = {
+            "this", "is", "a", "test", "of", "the", "spell", "word", "and", "last", "line",
+            "receive", "set", "did", "lot", "caf\xe9", "text", "one", "two",
+            // every letter is a word letter
+            "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+        Write("english.dct", BuildDctFile(words, "Test English"));
+        TUserDictionary user((FDir / "default.udt").string());
+        user.AddWord("Wren");
+        user.AddAutoCorrect("alot", "a lot");
+        user.Save();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!FDir.empty()) fs::remove_all(FDir, ec);
+    }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream out(FDir / name, std::ios::binary);
+        out << bytes;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(FDir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    TResult Run(const std::string& args) {
+        std::string command = "cd '" + FDir.string() + "' && ./wrenspell " + args + " 2>&1";
+        TResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return result;
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            result.Out.append(buffer.data(), n);
+        int status = pclose(pipe);
+        result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    fs::path FDir;
+};
+
+} // namespace
+
+TEST_F(WrenspellRun, PrintsEachWordFoundWithLineAndColumn) {
+    // "alot" is corrected to "a lot" on the way, one character longer: columns behind it on
+    // its line still count in the file's own text.
+    const std::string text = "This is a tset of the spell checker.\r\n"
+                             "Wren did alot the the word, caf\xC3\xA9 and d\xC3\xA9"
+                             "but tset.\n"
+                             "\n"
+                             "Last lne";
+    Write("a.txt", text);
+    TResult r = Run("a.txt");
+    EXPECT_EQ(r.Out, "a.txt:1:11: tset\n"
+                     "a.txt:1:29: checker\n"
+                     "a.txt:2:19: the (repeated)\n"
+                     "a.txt:2:38: d\xC3\xA9"
+                     "but\n"
+                     "a.txt:2:44: tset\n"
+                     "a.txt:4:6: lne\n");
+    EXPECT_EQ(r.Status, 1);
+    // The auto-correction is made in memory only: the file stays as it was.
+    EXPECT_EQ(Read("a.txt"), text);
+}
+
+TEST_F(WrenspellRun, SuggestionsWithDashS) {
+    Write("a.txt", "one tset two\n");
+    TResult r = Run("-s a.txt");
+    ASSERT_EQ(r.Out.rfind("a.txt:1:5: tset:", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find(" test"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.back(), '\n');
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 1);
+}
+
+TEST_F(WrenspellRun, ExitStatusAndSeveralFiles) {
+    Write("clean.txt", "this is a test\n");
+    Write("bad.txt", "a tset\n");
+    Write("windows.txt", "a caf\xE9 tset\n"); // Windows-1252, not UTF-8
+    EXPECT_EQ(Run("clean.txt").Status, 0);
+    EXPECT_EQ(Run("clean.txt").Out, "");
+
+    TResult r = Run("clean.txt missing.txt bad.txt windows.txt");
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_NE(r.Out.find("wrenspell: cannot read missing.txt"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("bad.txt:1:3: tset\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("windows.txt:1:8: tset\n"), std::string::npos) << r.Out;
+
+    EXPECT_EQ(Run("").Status, 2);
+    EXPECT_EQ(Run("-x a.txt").Status, 2);
+    Write("-s", "tset\n");
+    EXPECT_EQ(Run("-- -s").Out, "-s:1:1: tset\n");
+}

@@ -1,0 +1,202 @@
+// wrenspell: checks text files with the spell checker as Wren configures it (the configuration,
+// main dictionaries, user dictionaries and auto-corrections of the program's folder) and prints
+// every word the spell dialog would stop at:
+//
+//   FILE:LINE:COLUMN: WORD
+//
+// With -s each line also carries the immediate suggestions: FILE:LINE:COLUMN: WORD: S1, S2, ...
+// A word that repeats the word before it is printed with " (repeated)" after it. Lines and
+// columns count characters from 1. Automatic corrections are made silently, as in the editor,
+// and the files are never written.
+//
+// Exit status: 0 when no word was found, 1 when some were, 2 when a file could not be read or
+// the command line was wrong.
+
+#include "platform/application.h"
+#include "spell/dialogs/dialogcontrol.h"
+#include "spell/dictionaries/configuration.h"
+#include "spell/engine/spellchecker.h"
+#include "spell/parsers/parser.h"
+#include "tools/wrenspell/headlessdialog.h"
+#include "tools/wrenspell/textfile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRepeatedWordText = 18; // "Repeated Word:"
+
+void Usage(std::FILE* to) {
+    std::fputs("usage: wrenspell [-s] FILE...\n"
+               "Prints FILE:LINE:COLUMN: WORD for each word the spell checker does not know.\n"
+               "  -s  also print the immediate suggestions for each word\n",
+               to);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+// Messages the spell checker would show in a box go to standard error; the answer is the
+// cautious one (OK, No, Cancel or Abort).
+TModalResult ReportMessage(const THeadlessApplication::TMessage& message) {
+    std::string text = message.Text;
+    for (char& c : text)
+        if (c == '\r') c = ' ';
+    std::fprintf(stderr, "wrenspell: %s\n", AnsiToUtf8(text).c_str());
+    for (auto [button, result] :
+         {std::pair{mbOK, mrOk}, {mbNo, mrNo}, {mbCancel, mrCancel}, {mbAbort, mrAbort}})
+        if (HasButton(message.Buttons, button)) return result;
+    return mrCancel;
+}
+
+class TCommandLineCheck {
+public:
+    TCommandLineCheck(THeadlessApplication& app, bool withSuggestions)
+        : FApp(app), FWithSuggestions(withSuggestions) {
+        FChecker.BackgroundSuggestions = false;
+        FChecker.EndShowMessage = emNever;
+        FChecker.InitialPosition = ipIgnore;
+        FChecker.SelectionBehavior = sbNone;
+        FChecker.WaitForCompletion = true;
+        FChecker.HelpEnabled = false;
+        FChecker.SetConfigAvailable(false);
+        FChecker.OnCreateDialog = [this](TComponent*, TSpellDialogForm*& form) { form = &FForm; };
+        FChecker.OnFreeDialog = [](TComponent*, TSpellDialogForm*& form) { form->Hide(); };
+        FChecker.OnMisspelledWord = [this](TComponent*) { WordFound(); };
+        FChecker.Loaded();
+        // The dialog's immediate suggestions are made only when they are printed. The change
+        // lives in this process: the configuration is not marked modified, so never saved.
+        if (TConfiguration* configuration = FChecker.Configuration())
+            configuration->Options.Set(soAutoSuggest, FWithSuggestions);
+        FChecker.SetAlwaysActive(true); // open the dictionaries once for every file
+    }
+
+    // Returns the number of words found, or -1 when the file cannot be read.
+    long CheckFile(const std::string& path) {
+        std::string bytes;
+        if (!ReadFile(path, bytes)) {
+            std::fprintf(stderr, "wrenspell: cannot read %s: %s\n", path.c_str(),
+                         std::strerror(errno));
+            return -1;
+        }
+        FPath = path;
+        DecodeTextFileInPlace(bytes);
+        FLines = TLineIndex(bytes);
+        FOriginalSize = bytes.size();
+        FFound = 0;
+        FText = &bytes;
+        FChecker.CheckRunString(bytes);
+        FText = nullptr;
+        // A run that waits for an answer would be a fault of the dialog script: end it.
+        if (FChecker.Running()) FChecker.DialogAction(acCancel);
+        return FFound;
+    }
+
+    void Flush() {
+        std::fwrite(FOut.data(), 1, FOut.size(), stdout);
+        FOut.clear();
+    }
+
+private:
+    void WordFound() {
+        ++FFound;
+        TParser* parser = FChecker.Parser();
+        // Automatic corrections change the text being walked, and all of them lie before the
+        // word on show: the difference in length leads back to the file's own text.
+        long shift = static_cast<long>(FText->size()) - static_cast<long>(FOriginalSize);
+        long offset = parser ? parser->Position - 1 - shift : 0;
+        int line = 1, column = 1;
+        FLines.Locate(static_cast<std::size_t>(std::max(0L, offset)), line, column);
+        const std::string& word = FChecker.CurrentWord();
+        FOut += FPath;
+        FOut += ':' + std::to_string(line) + ':' + std::to_string(column) + ": ";
+        FOut += AnsiToUtf8(word);
+        bool repeated = FForm.CaptionOf(ciErrorLabel) == FChecker.LanguageText(kRepeatedWordText);
+        if (repeated) {
+            FOut += " (repeated)";
+        } else if (FWithSuggestions) {
+            TStringList list = FForm.Suggestions().Items();
+            if (list.Empty()) FChecker.SuggestFromDictionaries(word, list);
+            FOut += ':';
+            for (int i = 0; i < list.Count(); ++i) {
+                FOut += i ? ", " : " ";
+                FOut += AnsiToUtf8(list[i]);
+            }
+        }
+        FOut += '\n';
+        if (FOut.size() > (1u << 16)) Flush();
+        // The answer comes as the dialog's user would give it: once the run waits.
+        FApp.Post([this] { FForm.DC().Ignore(); });
+    }
+
+    THeadlessApplication& FApp;
+    bool FWithSuggestions;
+    THeadlessSpellDialog FForm;
+    TSpellChecker FChecker;
+    std::string FPath;
+    std::size_t FOriginalSize = 0;
+    TLineIndex FLines{std::string_view()};
+    std::string* FText = nullptr;
+    long FFound = 0;
+    std::string FOut;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool withSuggestions = false;
+    std::vector<std::string> files;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && arg == "-s") {
+            withSuggestions = true;
+        } else if (options && (arg == "-h" || arg == "--help")) {
+            Usage(stdout);
+            return 0;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "wrenspell: unknown option %s\n", arg.c_str());
+            Usage(stderr);
+            return 2;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) {
+        Usage(stderr);
+        return 2;
+    }
+
+    THeadlessApplication app;
+    app.SetTitle("wrenspell");
+    app.OnMessage = ReportMessage;
+    TApplicationScope scope(app);
+
+    int status = 0;
+    TCommandLineCheck check(app, withSuggestions);
+    for (const std::string& file : files) {
+        long found = check.CheckFile(file);
+        if (found < 0)
+            status = 2;
+        else if (found > 0 && status == 0)
+            status = 1;
+        check.Flush();
+    }
+    std::fflush(stdout);
+    return status;
+}

@@ -1,0 +1,126 @@
+#include "tools/wrenspell/textfile.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr char kNonWordByte = 0x7F;
+
+char ToAnsi(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100)) return static_cast<char>(cp);
+    for (int k = 0; k < 32; ++k)
+        if (kCp1252High[k] == cp) return static_cast<char>(0x80 + k);
+    return kNonWordByte;
+}
+
+// Decodes one UTF-8 sequence at i; false when the bytes are not valid UTF-8.
+bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int extra;
+    if (b < 0x80) {
+        cp = b;
+        ++i;
+        return true;
+    } else if (b >= 0xC2 && b < 0xE0) {
+        cp = b & 0x1F;
+        extra = 1;
+    } else if (b >= 0xE0 && b < 0xF0) {
+        cp = b & 0x0F;
+        extra = 2;
+    } else if (b >= 0xF0 && b < 0xF5) {
+        cp = b & 0x07;
+        extra = 3;
+    } else {
+        return false;
+    }
+    if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+        auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((c & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    i += static_cast<std::size_t>(extra) + 1;
+    return true;
+}
+
+} // namespace
+
+void DecodeTextFileInPlace(std::string& bytes) {
+    std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // Validate first: text that is not UTF-8 stays as it is.
+    std::string_view view(bytes);
+    for (std::size_t i = from; i < view.size();) {
+        if (static_cast<unsigned char>(view[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        if (!NextCodePoint(view, i, cp)) return;
+    }
+    // Every character takes at most as many bytes as it had: write behind the reading point.
+    std::size_t to = 0;
+    for (std::size_t i = from; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            bytes[to++] = bytes[i++];
+            continue;
+        }
+        char32_t cp;
+        NextCodePoint(std::string_view(bytes), i, cp);
+        bytes[to++] = ToAnsi(cp);
+    }
+    bytes.resize(to);
+}
+
+std::string DecodeTextFile(std::string_view bytes) {
+    std::string text(bytes);
+    DecodeTextFileInPlace(text);
+    return text;
+}
+
+std::string AnsiToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto b = static_cast<unsigned char>(ch);
+        char32_t cp = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b;
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+TLineIndex::TLineIndex(std::string_view text) {
+    FStarts.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            FStarts.push_back(i + 1);
+        } else if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            FStarts.push_back(i + 1);
+        }
+    }
+}
+
+void TLineIndex::Locate(std::size_t offset, int& line, int& column) const {
+    auto it = std::upper_bound(FStarts.begin(), FStarts.end(), offset);
+    std::size_t index = static_cast<std::size_t>(it - FStarts.begin()) - 1;
+    line = static_cast<int>(index) + 1;
+    column = static_cast<int>(offset - FStarts[index]) + 1;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Text files as the spell checker reads them: Windows-1252 bytes, one per character, with the
+// line starts needed to report where a word stands.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// UTF-8 text (a leading byte-order mark dropped) becomes Windows-1252, one byte per character;
+// characters the code page lacks become a byte that is never part of a word (0x7F). Text that
+// is not valid UTF-8 is taken as Windows-1252 already.
+std::string DecodeTextFile(std::string_view bytes);
+// The same, in place (the text never grows).
+void DecodeTextFileInPlace(std::string& bytes);
+
+// Windows-1252 to UTF-8, for printing words.
+std::string AnsiToUtf8(std::string_view text);
+
+// 1-based line and column of a 0-based character offset; CR LF, LF and CR end a line.
+class TLineIndex {
+public:
+    explicit TLineIndex(std::string_view text);
+    void Locate(std::size_t offset, int& line, int& column) const;
+
+private:
+    std::vector<std::size_t> FStarts;
+};
