@@ -1,5 +1,4 @@
 // A whole check run with the Qt spell dialog over a QTextEdit, driven by clicks and keys.
-#if __has_include("spell/engine/spellchecker.h") && __has_include("platform/qt/qteditcontrols.h")
 #include "platform/qt/qtapplication.h"
 #include "platform/qt/qteditcontrols.h"
 #include "spell/dialogs/spelldialog.h"
@@ -208,10 +207,3 @@ TEST_F(SpellDialogRun, ClosingMessageAfterAWaitingRun) {
     EXPECT_EQ(message.toStdString(), "Spell Check Complete\r\n\r\nWords Checked: 3");
 }
 
-#else
-#include <gtest/gtest.h>
-
-TEST(SpellDialogRun, NeedsTheSpellCheckerAndTheQtEditAdapters) {
-    GTEST_SKIP() << "the spell checker or the Qt edit adapters are not in the tree yet";
-}
-#endif
