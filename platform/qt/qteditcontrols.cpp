@@ -41,6 +41,10 @@ TPoint ToPoint(const QPoint& p) {
 
 TQtLineEdit::TQtLineEdit(QLineEdit* edit) : FEdit(edit) {}
 
+QLineEdit* TQtLineEdit::Widget() const {
+    return FEdit.data();
+}
+
 std::string TQtLineEdit::Name() const {
     return FEdit ? FEdit->objectName().toStdString() : std::string();
 }
@@ -161,13 +165,33 @@ void TQtTextMemoCore::Invalidate() const {
     FLines.clear();
     FComplete = false;
     FDirtyFrom = -1;
+    FChangePending = false;
     FBlockRead = -1;
     FLineRead = -1;
 }
 
-void TQtTextMemoCore::ChangedFrom(int from) const {
+void TQtTextMemoCore::Changed(int from, int removed, int added) const {
     if (FBuilding) return;
+    FBlockRead = -1;
+    FLineRead = -1;
+    if (FDirtyFrom < 0 && !FChangePending && FComplete) {
+        FChangePending = true;
+        FChangeFrom = from;
+        FChangeRemoved = removed;
+        FChangeAdded = added;
+        return;
+    }
+    // More than one change: everything from the first of them is read again.
+    if (FChangePending) from = std::min(from, FChangeFrom);
+    FChangePending = false;
     FDirtyFrom = FDirtyFrom < 0 ? from : std::min(FDirtyFrom, from);
+}
+
+void TQtTextMemoCore::Relaid() const {
+    // Laid out afresh without a change of the text (another font, say): unless a change of the
+    // text explains it, every line break may have moved.
+    if (FBuilding || FChangePending || FDirtyFrom >= 0) return;
+    FDirtyFrom = 0;
     FBlockRead = -1;
     FLineRead = -1;
 }
@@ -178,23 +202,23 @@ void TQtTextMemoCore::Watch(QTextDocument* doc) const {
     if (!doc) return;
     QObject* ctx = FWatch.get();
     QObject::connect(doc, &QTextDocument::contentsChange, ctx,
-                     [this](int from, int, int) { ChangedFrom(from); });
-    // A new layout, or a relayout that changes the size (wider or narrower lines, another
-    // font), may move every line break.
-    auto relaid = [this] {
-        if (!FBuilding) ChangedFrom(0);
+                     [this](int from, int removed, int added) { Changed(from, removed, added); });
+    auto relaid = [this] { Relaid(); };
+    auto watchLayout = [this, doc, relaid] {
+        QAbstractTextDocumentLayout* layout = doc->documentLayout();
+        QObject::connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, FWatch.get(),
+                         relaid);
+        // A plain text layout drops its lines when it lays out afresh and says so by update().
+        if (qobject_cast<QPlainTextDocumentLayout*>(layout))
+            QObject::connect(layout, &QAbstractTextDocumentLayout::update, FWatch.get(),
+                             [relaid](const QRectF&) { relaid(); });
     };
-    QObject::connect(doc, &QTextDocument::documentLayoutChanged, ctx, [this, doc, relaid] {
-        relaid();
-        QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-                         FWatch.get(), relaid);
+    QObject::connect(doc, &QTextDocument::documentLayoutChanged, ctx, [this, watchLayout] {
+        FDirtyFrom = 0;
+        FChangePending = false;
+        watchLayout();
     });
-    QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, ctx,
-                     relaid);
-    // A plain text layout drops its lines when it lays out afresh, and says so only by update().
-    if (qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout()))
-        QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, ctx,
-                         [relaid](const QRectF&) { relaid(); });
+    watchLayout();
 }
 
 void TQtTextMemoCore::Sync() const {
@@ -214,52 +238,103 @@ void TQtTextMemoCore::Sync() const {
         FWidth = width;
         Invalidate();
     }
+    if (FChangePending && !Splice()) {
+        FDirtyFrom = FDirtyFrom < 0 ? FChangeFrom : std::min(FDirtyFrom, FChangeFrom);
+        FChangePending = false;
+    }
     if (FDirtyFrom >= 0) {
         // Paragraphs before the one that holds the first change keep their lines.
-        const int block = doc->findBlock(std::min(FDirtyFrom, TextLength())).blockNumber();
+        const int block = doc->findBlock(std::clamp(FDirtyFrom, 0, TextLength())).blockNumber();
         auto it = std::lower_bound(FLines.begin(), FLines.end(), block,
                                    [](const TSpan& s, int b) { return s.Block < b; });
         FLines.erase(it, FLines.end());
         FComplete = false;
         FDirtyFrom = -1;
-        FBlockRead = -1;
-        FLineRead = -1;
     }
-    if (!FComplete) Build();
+    if (!FComplete) {
+        FBuilding = true;
+        QAbstractTextDocumentLayout* layout = doc->documentLayout();
+        if (!qobject_cast<QPlainTextDocumentLayout*>(layout))
+            layout->documentSize(); // a QTextEdit lays out what it has left for later
+        if (doc->characterCount() <= 1)
+            FLines.clear(); // an empty document has no lines
+        else
+            AppendLines(FLines, FLines.empty() ? 0 : FLines.back().Block + 1, -1);
+        FComplete = true;
+        FBuilding = false;
+    }
 }
 
-void TQtTextMemoCore::Build() const {
+bool TQtTextMemoCore::Splice() const {
+    FChangePending = false;
     QTextDocument* doc = FDoc.data();
-    if (!doc) return;
+    if (FLines.empty() || doc->characterCount() <= 1) return false;
+    const int delta = FChangeAdded - FChangeRemoved;
+    const int oldLength = FLines.back().Start + FLines.back().Length;
+    // The paragraphs the change touched, before and after it, with one more on either side in
+    // case the change was reported a character short.
+    auto lineAt = [this](int pos) {
+        auto it = std::upper_bound(FLines.begin(), FLines.end(), pos,
+                                   [](int p, const TSpan& s) { return p < s.Start; });
+        return it == FLines.begin() ? 0 : static_cast<int>(it - FLines.begin()) - 1;
+    };
+    int firstBlock = FLines[lineAt(std::clamp(FChangeFrom, 0, oldLength))].Block;
+    int lastOld = FLines[lineAt(std::clamp(FChangeFrom + FChangeRemoved, 0, oldLength))].Block;
+    firstBlock = std::max(firstBlock - 1, 0);
+    const int newLength = TextLength();
+    int lastNew =
+        doc->findBlock(std::clamp(FChangeFrom + FChangeAdded, 0, newLength)).blockNumber();
+    const int oldBlocks = FLines.back().Block + 1;
+    const int newBlocks = doc->blockCount();
+    if (lastOld + 1 < oldBlocks && lastNew + 1 < newBlocks) {
+        ++lastOld;
+        ++lastNew;
+    }
+    // What follows the touched paragraphs must be the same number of paragraphs on both sides.
+    if (oldBlocks - lastOld != newBlocks - lastNew || lastNew < firstBlock) return false;
+
     FBuilding = true;
+    std::vector<TSpan> fresh;
+    AppendLines(fresh, firstBlock, lastNew);
+    FBuilding = false;
+    auto lo = std::lower_bound(FLines.begin(), FLines.end(), firstBlock,
+                               [](const TSpan& s, int b) { return s.Block < b; });
+    auto hi = std::lower_bound(lo, FLines.end(), lastOld + 1,
+                               [](const TSpan& s, int b) { return s.Block < b; });
+    const int blockShift = lastNew - lastOld;
+    for (auto it = hi; it != FLines.end(); ++it) {
+        it->Start += delta;
+        it->BlockStart += delta;
+        it->Block += blockShift;
+    }
+    const auto at = FLines.erase(lo, hi);
+    FLines.insert(at, fresh.begin(), fresh.end());
+    return true;
+}
+
+void TQtTextMemoCore::AppendLines(std::vector<TSpan>& lines, int first, int last) const {
+    QTextDocument* doc = FDoc.data();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    if (!qobject_cast<QPlainTextDocumentLayout*>(layout))
-        layout->documentSize(); // a QTextEdit lays out what it has left for later
-    if (doc->characterCount() <= 1) {
-        FLines.clear(); // an empty document has no lines
-    } else {
-        int number = FLines.empty() ? 0 : FLines.back().Block + 1;
-        for (QTextBlock b = doc->findBlockByNumber(number); b.isValid(); b = b.next(), ++number) {
-            layout->blockBoundingRect(b); // lays the paragraph out when it is not yet
-            const int pos = b.position();
-            const int len = std::max(b.length() - 1, 0);
-            const QTextLayout* tl = b.layout();
-            const int n = tl ? tl->lineCount() : 0;
-            if (n <= 0) {
-                FLines.push_back({pos, len, number, pos});
-                continue;
-            }
-            for (int i = 0; i < n; ++i) {
-                const QTextLine line = tl->lineAt(i);
-                const int s = std::clamp(line.textStart(), 0, len);
-                const int e = i + 1 < n ? std::clamp(line.textStart() + line.textLength(), s, len)
-                                        : len; // the last line runs to the paragraph's end
-                FLines.push_back({pos + s, e - s, number, pos});
-            }
+    int number = first;
+    for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && (last < 0 || number <= last);
+         b = b.next(), ++number) {
+        layout->blockBoundingRect(b); // lays the paragraph out when it is not yet
+        const int pos = b.position();
+        const int len = std::max(b.length() - 1, 0);
+        const QTextLayout* tl = b.layout();
+        const int n = tl ? tl->lineCount() : 0;
+        if (n <= 0) {
+            lines.push_back({pos, len, number, pos});
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const int s = std::clamp(line.textStart(), 0, len);
+            const int e = i + 1 < n ? std::clamp(line.textStart() + line.textLength(), s, len)
+                                    : len; // the last line runs to the paragraph's end
+            lines.push_back({pos + s, e - s, number, pos});
         }
     }
-    FComplete = true;
-    FBuilding = false;
 }
 
 std::string TQtTextMemoCore::Name() const {

@@ -35,7 +35,7 @@ class TQtLineEdit : public TCustomEdit {
 public:
     explicit TQtLineEdit(QLineEdit* edit);
 
-    QLineEdit* Widget() const { return FEdit; }
+    QLineEdit* Widget() const;
 
     std::string Name() const override;
     std::string Text() const override;
@@ -114,9 +114,13 @@ private:
 
     void Sync() const;
     void Watch(QTextDocument* doc) const;
-    void ChangedFrom(int from) const;
+    void Changed(int from, int removed, int added) const;
+    void Relaid() const;
     void Invalidate() const;
-    void Build() const;
+    // Appends the lines of the paragraphs from number `first` to number `last` (-1: to the end).
+    void AppendLines(std::vector<TSpan>& lines, int first, int last) const;
+    // Brings the table up to date after one change by re-reading only the paragraphs it touched.
+    bool Splice() const;
     qreal LayoutWidth(QTextDocument* doc) const;
 
     QPointer<QTextEdit> FTextEdit;
@@ -127,7 +131,10 @@ private:
     mutable std::unique_ptr<QObject> FWatch; // owns the connections to the document
     mutable std::vector<TSpan> FLines;
     mutable bool FComplete = false;
-    mutable int FDirtyFrom = -1; // first changed position since the table was built, or -1
+    mutable int FDirtyFrom = -1; // lines from this position on are to be read again, or -1
+    // The one change since the table was built, when there was exactly one.
+    mutable bool FChangePending = false;
+    mutable int FChangeFrom = 0, FChangeRemoved = 0, FChangeAdded = 0;
     mutable qreal FWidth = -1;
     mutable bool FBuilding = false;
     // The paragraph and the line last read.

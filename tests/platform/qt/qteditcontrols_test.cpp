@@ -60,6 +60,16 @@ void ExpectLinesTileTheText(const TCustomMemo& memo) {
     }
 }
 
+// The lines a memo has kept up to date through changes are those of a memo reading afresh.
+template <class Memo, class Widget> void ExpectSameAsFresh(const Memo& memo, Widget* widget) {
+    const Memo fresh(widget);
+    ASSERT_EQ(memo.LineCount(), fresh.LineCount());
+    for (int i = 0; i < fresh.LineCount(); ++i) {
+        EXPECT_EQ(memo.LineIndex(i), fresh.LineIndex(i)) << i;
+        EXPECT_EQ(memo.Line(i), fresh.Line(i)) << i;
+    }
+}
+
 const char* const Paragraphs[] = {
     "In the beginning God created the heaven and the earth.",
     "And the earth was without form, and void; and darkness was upon the face of the deep. And "
@@ -115,6 +125,44 @@ TEST_F(QtEditControls, TextEditLinesFollowTheLayout) {
     c.movePosition(QTextCursor::End);
     c.insertText(" Amen.");
     EXPECT_EQ(memo.Line(4), std::string(Paragraphs[3]) + " Amen.");
+    ExpectSameAsFresh(memo, &edit);
+
+    // Changes that rewrap a paragraph, split and join paragraphs, one at a time and several
+    // between two reads.
+    edit.resize(300, 200);
+    QApplication::processEvents();
+    ExpectSameAsFresh(memo, &edit);
+    struct Edit {
+        int From, Remove;
+        const char* Insert;
+    } edits[] = {{30, 0, " inserted words that make the paragraph wrap once more"},
+                 {12, 5, ""},
+                 {40, 0, "\nsplit here\n"},
+                 {0, 0, "x"},
+                 {55, 3, "y"}};
+    for (const auto& e : edits) {
+        QTextCursor k(edit.document());
+        k.setPosition(e.From);
+        k.setPosition(e.From + e.Remove, QTextCursor::KeepAnchor);
+        k.insertText(e.Insert);
+        ExpectSameAsFresh(memo, &edit);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QTextCursor k(edit.document());
+        k.setPosition(10 + 20 * i);
+        k.insertText("\nmore\n");
+    }
+    ExpectSameAsFresh(memo, &edit);
+    QTextCursor end(edit.document());
+    end.movePosition(QTextCursor::End);
+    end.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 10);
+    end.removeSelectedText();
+    ExpectSameAsFresh(memo, &edit);
+    edit.setFont(QFont(edit.font().family(), 30));
+    QApplication::processEvents();
+    ExpectSameAsFresh(memo, &edit);
+    edit.clear();
+    EXPECT_EQ(memo.LineCount(), 0);
 }
 
 TEST_F(QtEditControls, EmptyAndNonLatinText) {
@@ -263,6 +311,10 @@ TEST_F(QtEditControls, PlainTextEdit) {
     EXPECT_TRUE(edit.toPlainText().startsWith("row0-a longer"));
     EXPECT_TRUE(edit.document()->isUndoAvailable());
     ExpectLinesTileTheText(memo);
+    ExpectSameAsFresh(memo, &edit);
+    edit.resize(400, 200);
+    QApplication::processEvents();
+    ExpectSameAsFresh(memo, &edit);
 }
 
 TEST_F(QtEditControls, LineEdit) {
