@@ -43,10 +43,6 @@ void Tzmainform::Print1Click() {}
 void Tzmainform::SpeedButton7Click() {}
 void Tzmainform::PrinterSetup1Click() {}
 void Tzmainform::SpeedButton6Click() {}
-void Tzmainform::SpellCheck1Click() {}
-void Tzmainform::SpellCheckWord1Click() {}
 void Tzmainform::Contents1Click() {}
 void Tzmainform::About1Click() {}
 void Tzmainform::RichEdit1URLClick(const QString&, Qt::MouseButton) {}
-void Tzmainform::FormStorageRestore() {}
-void Tzmainform::FormStorageSave() {}

@@ -3,12 +3,14 @@
 
 #include "app/aboutbox.h"
 #include "app/umain.h"
+#include "app/speller.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wren"));
+    InstallSpellCheckerServices("Wren");
 
     Tzmainform zmainform;
     QStringList arguments = QApplication::arguments();

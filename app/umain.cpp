@@ -1,5 +1,8 @@
 #include "app/umain.h"
 
+#include "app/formstorage.h"
+#include "app/windowsettings.h"
+
 #include "app/colorbutton.h"
 #include "app/colors.h"
 #include "app/panels.h"
@@ -74,10 +77,15 @@ Tzmainform::Tzmainform(std::unique_ptr<TWindowDialogs> dialogs, QWidget* parent)
     InitWrenResources();
     setObjectName(QStringLiteral("zmainform"));
     CreateComponents();
+    CreateSpeller();
+    CreateFormStorage();
     FormCreate();
 }
 
-Tzmainform::~Tzmainform() = default;
+Tzmainform::~Tzmainform() {
+    // A window destroyed without a close request still leaves its settings behind.
+    if (FormStorage1) FormStorage1->SaveOnDestroy();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Components

@@ -10,6 +10,7 @@
 // error box.
 
 #include "app/rxrichedit.h"
+#include "app/speller.h"
 #include "app/windowdialogs.h"
 
 #include <QIcon>
@@ -33,6 +34,8 @@ class QToolButton;
 class TdxfColorButton;
 class TPanel;
 class TSwatchPanel;
+class TFormStorage;
+class TWindowPlacementHost;
 
 // The document name of a document without a file. Compared exactly, letter case included.
 inline const QString UntitledName = QStringLiteral("untitled");
@@ -56,6 +59,8 @@ public:
     QString HelpFile;            // set when the window is shown
     QStringList CommandLine;     // the program's arguments after its own name
     QWidget* AboutBox = nullptr; // created hidden by the program entry; not owned
+    TSpellerPtr speller;                          // checks RichEdit1 (Tools menu)
+    std::unique_ptr<TFormStorage> FormStorage1;   // wren26.ini: placement and seven settings
 
     TWindowDialogs& Dialogs() { return *FDialogs; }
 
@@ -223,6 +228,8 @@ protected:
 
 private:
     void CreateComponents();
+    void CreateSpeller();
+    void CreateFormStorage();
     void CreateToolbar();
     void CreateColorPanel();
     void CreateMenus();
@@ -236,5 +243,6 @@ private:
     void ToggleStyleFlag(TdxfColorButton* button, int flag);
 
     std::unique_ptr<TWindowDialogs> FDialogs;
+    std::unique_ptr<TWindowPlacementHost> FPlacementHost;
     bool FShown = false;
 };

@@ -66,6 +66,9 @@ public:
 
     // Handles every message waiting in the queue and returns (never blocks).
     virtual void ProcessMessages() = 0;
+    // Waits for the next message and handles what is waiting, for loops that wait on the user;
+    // hosts without a queue to wait on just process what is there.
+    virtual void HandleMessage() { ProcessMessages(); }
 
     // A message box with the given text, caption (empty: the application title), kind and
     // buttons. Returns the button pressed, mrCancel when it was closed without one.

@@ -58,6 +58,11 @@ QMessageBox::StandardButton StandardButtonOf(TMsgDlgBtn button) {
 
 } // namespace
 
+void TQtApplication::HandleMessage() {
+    // Sleeps until something happens instead of spinning a core while a dialog waits.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
+
 void TQtApplication::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

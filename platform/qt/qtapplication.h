@@ -16,6 +16,7 @@ using THelpViewer = std::function<bool(const std::string& helpFile, const std::s
 class TQtApplication : public TApplication {
 public:
     void ProcessMessages() override;
+    void HandleMessage() override;
     TModalResult MessageDlg(const std::string& text, const std::string& caption, TMsgDlgType type,
                             TMsgDlgButtons buttons) override;
     using TApplication::MessageDlg;

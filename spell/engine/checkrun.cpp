@@ -148,7 +148,7 @@ void TSpellChecker::StartRun(std::unique_ptr<TParser> parser, TScope scope, int 
 
     if (WaitForCompletion)
         while (FRunning)
-            Application().ProcessMessages();
+            Application().HandleMessage();
 }
 
 void TSpellChecker::ConfigureParser() {
