@@ -6,9 +6,6 @@
 #include "app/rtfwriter.h"
 #include "platform/errors.h"
 // qteditcontrols.h needs these complete for its inline QPointer accessors.
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
 #include "platform/qt/qteditcontrols.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,9 +16,11 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -95,7 +94,10 @@ const QRegularExpression& LinkPattern() {
 // The web and mail links in one paragraph's text.
 std::vector<TLinkSpan> FindLinks(const QString& text) {
     std::vector<TLinkSpan> links;
-    if (text.size() < 4) return links;
+    // Most paragraphs hold no link: skip the pattern for them.
+    if (text.size() < 4 ||
+        (!text.contains(':') && !text.contains(QLatin1String("www."), Qt::CaseInsensitive)))
+        return links;
     auto it = LinkPattern().globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
@@ -429,11 +431,23 @@ void TRxRichEdit::ResetDocument() {
     QTextDocument* doc = document();
     doc->clear();
     doc->setProperty("wrenImageCounter", 0);
+    // The caret stays at the start while a file streams in: moving it afterwards from the end
+    // of a large document would lay the whole document out at once.
+    QTextCursor c(doc);
+    c.setKeepPositionOnInsert(true);
+    setTextCursor(c);
     setCurrentCharFormat(QTextCharFormat());
+}
+
+void TRxRichEdit::CaretToStart() {
+    QTextCursor c(document());
+    c.setKeepPositionOnInsert(false);
+    setTextCursor(c);
 }
 
 void TRxRichEdit::Clear() {
     ResetDocument();
+    CaretToStart();
     document()->clearUndoRedoStacks();
     document()->setModified(false);
 }
@@ -560,8 +574,7 @@ void TRxRichEdit::LoadFromFile(const QString& path) {
     doc->setUndoRedoEnabled(wasUndo);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
-    QTextCursor c(doc);
-    setTextCursor(c);
+    CaretToStart();
     if (!loaded) throw EReadError(error.empty() ? "Error reading " + path.toStdString() : error);
 }
 
@@ -587,11 +600,13 @@ void TRxRichEdit::SetRtfText(const QByteArray& rtf) {
         ReadRtf(rtf, *doc);
     } catch (...) {
         doc->setUndoRedoEnabled(wasUndo);
+        CaretToStart();
         throw;
     }
     if (FPlainText) DropFormatting();
     doc->setUndoRedoEnabled(wasUndo);
     doc->clearUndoRedoStacks();
+    CaretToStart();
 }
 
 void TRxRichEdit::DropFormatting() {
@@ -606,6 +621,7 @@ void TRxRichEdit::DropFormatting() {
     doc->setUndoRedoEnabled(wasUndo);
     doc->clearUndoRedoStacks();
     doc->setModified(modified);
+    CaretToStart();
     SetSelStart(start);
 }
 

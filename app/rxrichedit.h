@@ -198,6 +198,7 @@ private:
     QTextCursor SelectionCursor() const;
     void MergeCharFormat(const QTextCharFormat& format);
     void ResetDocument();
+    void CaretToStart();
     void ReadFile(const QByteArray& data, bool asPlainText);
     void DropFormatting();
     void InsertRtf(const QByteArray& rtf);
