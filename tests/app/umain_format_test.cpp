@@ -1,6 +1,9 @@
 // Formatting from the toolbar, the Font dialog and the colour panel, and what SyncToolbar shows.
 
+#include "app/formstorage.h"
 #include "umain_fixture.h"
+
+#include <filesystem>
 
 class FormattingTest : public MainWindowTest {
 protected:
@@ -299,6 +302,8 @@ TEST_F(FormattingTest, StoredDefaultTextColourIsAppliedWhenShown) {
     for (const auto& [caption, colour] :
          {std::pair<const char*, TColor>{"255", 255}, std::pair<const char*, TColor>{"red", 0}}) {
         SCOPED_TRACE(caption);
+        // Each window starts without the settings the previous one saved when it closed.
+        std::filesystem::remove(SettingsFilePath("wren26.ini"));
         auto dialogs = std::make_unique<TScriptedDialogs>();
         Tzmainform form(std::move(dialogs));
         form.textcolor->setText(caption);
