@@ -465,8 +465,12 @@ int TQtTextMemoCore::FirstVisibleLine() const {
     if (FPlainEdit) // a plain text edit scrolls by displayed lines
         return std::clamp(FPlainEdit->verticalScrollBar()->value(), 0,
                           std::max(LineCount() - 1, 0));
-    // The line under the viewport's first row of pixels.
-    if (FTextEdit) return LineFromChar(FTextEdit->cursorForPosition(QPoint(0, 1)).position());
+    // The line under the viewport's first row of pixels. Sync first: it finishes the layout a
+    // QTextEdit leaves for later, and a hit test on a half-laid document lands on its end.
+    if (FTextEdit) {
+        Sync();
+        return LineFromChar(FTextEdit->cursorForPosition(QPoint(0, 1)).position());
+    }
     return 0;
 }
 

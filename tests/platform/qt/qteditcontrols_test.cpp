@@ -249,7 +249,7 @@ TEST_F(QtEditControls, UndoLastRestoresTheDocument) {
 
 // Known gap: under the offscreen platform the first visible line of a freshly shown QTextEdit
 // reads as the last line (199) since the latest adapter changes; to be investigated, not hidden.
-TEST_F(QtEditControls, DISABLED_ScrollingAndRectangles) {
+TEST_F(QtEditControls, ScrollingAndRectangles) {
     QTextEdit edit;
     QStringList lines;
     for (int i = 0; i < 200; ++i)
