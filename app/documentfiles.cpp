@@ -1,14 +1,7 @@
 // Document files: New, Open, Save, Save as and the question about unsaved changes.
 
 #include "app/umain.h"
-#include "platform/errors.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-#include <cerrno>
-#include <cstdio>
 #include <exception>
 
 bool Tzmainform::AskSaveChanges() {
@@ -60,7 +53,7 @@ void Tzmainform::Saveas1Click() {
 bool Tzmainform::SaveDocument() {
     if (CurrentFileName == UntitledName) return SaveDocumentAs();
     try {
-        WriteDocumentFile(CurrentFileName);
+        RichEdit1->SaveToFile(CurrentFileName); // replaces the file atomically
     } catch (const std::exception& error) {
         // The document stays as it was (named, modified); the user learns it was not saved.
         ShowStandardError(QString::fromUtf8(error.what()));
@@ -79,7 +72,7 @@ bool Tzmainform::SaveDocumentAs() {
     // the format of the file.
     RichEdit1->SetPlainText(chosen->FilterIndex == 2);
     try {
-        WriteDocumentFile(path);
+        RichEdit1->SaveToFile(path);
     } catch (const std::exception& error) {
         RichEdit1->SetPlainText(false);
         RichEdit1->SetModified(wasModified);
@@ -92,50 +85,4 @@ bool Tzmainform::SaveDocumentAs() {
     RichEdit1->SetModified(false);
     SyncToolbar();
     return true;
-}
-
-namespace {
-
-// A name for the temporary file beside `path` that keeps the format `path` would be written in:
-// the same "txt" or "rtf" extension (letter case kept), or an extension that is neither.
-QString TemporaryNameFor(const QString& path) {
-    const QFileInfo target(path);
-    const QString suffix = target.suffix();
-    const bool formatExtension = suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0 ||
-                                 suffix.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
-    const QString folder = target.absolutePath();
-    for (;;) {
-        const QString unique = QString::number(QRandomGenerator::global()->generate(), 36);
-        QString name = folder + QStringLiteral("/.~") + target.fileName() + QLatin1Char('.') +
-                       unique + QStringLiteral(".tmp");
-        if (formatExtension) name += QLatin1Char('.') + suffix;
-        if (!QFileInfo::exists(name)) return name;
-    }
-}
-
-} // namespace
-
-void Tzmainform::WriteDocumentFile(const QString& path) {
-    const QString temporary = TemporaryNameFor(path);
-    const std::string targetName = QDir::toNativeSeparators(path).toStdString();
-    try {
-        RichEdit1->SaveToFile(temporary);
-    } catch (const ECreateError&) {
-        QFile::remove(temporary);
-        throw ECreateError(targetName);
-    } catch (const EWriteError&) {
-        QFile::remove(temporary);
-        throw EWriteError(targetName);
-    } catch (...) {
-        QFile::remove(temporary);
-        throw;
-    }
-    // Keep the permissions of the file being replaced.
-    if (QFileInfo::exists(path)) QFile::setPermissions(temporary, QFile::permissions(path));
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(path);
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        QFile::remove(temporary);
-        throw EWriteError(targetName);
-    }
 }

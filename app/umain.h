@@ -159,9 +159,6 @@ public:
     // Save and Save as; true when the document was written.
     bool SaveDocument();
     bool SaveDocumentAs();
-    // Writes the document to `path` through a temporary file in the same folder that is renamed
-    // over the target, so a failed write leaves an existing file whole. Throws EWrenError.
-    void WriteDocumentFile(const QString& path);
 
     // ---- Formatting and colours ----
     void SyncToolbar();

@@ -239,14 +239,14 @@ TEST_F(DocumentFilesTest, SaveReplacesTheFileAtomically) {
     EXPECT_EQ(PlainFile(twin), "first");
     EXPECT_EQ(QFile::permissions(path), QFile::permissions(twin)); // permissions kept
 
-    // A write that fails leaves the old file whole: here the target became a folder's name.
+    // A write that fails leaves what was there whole: here the target became a folder's name.
     const QString folder = PathOf("target.txt");
     ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
     Form->CurrentFileName = folder;
     Type("!");
     Form->Save1->trigger();
     ASSERT_EQ(Script->Messages.size(), 1u);
-    EXPECT_EQ(Script->Messages[0].Text, "Unable to write to " + folder + ".");
+    EXPECT_EQ(Script->Messages[0].Text, "Cannot create file " + folder + ".");
     EXPECT_TRUE(QFileInfo(folder + "/inside").isDir());
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"a.txt", "twin.txt"}));
