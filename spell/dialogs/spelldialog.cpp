@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/qt/ansiconv.h"
+#include "spell/dialogs/configdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -554,4 +555,5 @@ void RegisterQtSpellDialogs() {
     RegisterSpellDialogFactory([](TSpellChecker*) -> std::unique_ptr<TSpellDialogForm> {
         return std::make_unique<TSpellCheckDialog>();
     });
+    RegisterQtConfigDialog();
 }

@@ -115,6 +115,7 @@ private:
     bool FReleased = false;
 };
 
-// Makes the Qt spell dialog the spell checker's default dialog. The application calls this
-// once at start-up, after the QApplication exists.
+// Makes the Qt spell dialog the spell checker's default dialog, and the Qt configuration dialog
+// its configuration dialog. The application calls this once at start-up, after the QApplication
+// exists.
 void RegisterQtSpellDialogs();

@@ -1,0 +1,660 @@
+#include "spell/dialogs/configsheets.h"
+
+#include "platform/application.h"
+#include "platform/qt/ansiconv.h"
+#include "spell/dialogs/configdialog.h"
+#include "spell/dictionaries/configuration.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int kItemHeight = 14;
+constexpr int kToggleZone = 14; // a release this close to a list's left edge toggles the entry
+constexpr int kBoxLeft = 2;
+constexpr int kBoxSize = 11;
+constexpr int kTextLeft = 15;
+constexpr int kEnabledRole = Qt::UserRole + 1;
+
+std::string BareName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return s;
+}
+
+bool IsDictionaryFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// "Description|*.a;*.b" -> "Description (*.a *.b)".
+QString QtFilter(const std::string& filter) {
+    std::size_t bar = filter.find('|');
+    if (bar == std::string::npos) return AnsiToQString(filter);
+    QString patterns = AnsiToQString(filter.substr(bar + 1));
+    patterns.replace(';', ' ');
+    return AnsiToQString(filter.substr(0, bar)) + " (" + patterns + ")";
+}
+
+// The Qt file dialogs, with the checks the Windows dialogs make for us.
+bool QtFileDialog(QWidget* parent, const TFileDialogRequest& request, std::string& fileName) {
+    QFileDialog dialog(parent, AnsiToQString(request.Title), AnsiToQString(request.InitialDir),
+                       QtFilter(request.Filter));
+    dialog.setDefaultSuffix(AnsiToQString(request.DefaultExt));
+    if (request.Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile); // asks before overwriting
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        QString chosen = dialog.selectedFiles().front();
+        QFileInfo info(chosen);
+        if (!request.Save) {
+            if (!info.isFile()) continue;
+        } else {
+            if (!info.dir().exists()) {
+                QMessageBox::warning(&dialog, dialog.windowTitle(),
+                                     chosen + "\nThe folder does not exist.");
+                continue;
+            }
+            if (info.exists() && !info.isWritable()) {
+                QMessageBox::warning(&dialog, dialog.windowTitle(),
+                                     chosen + "\nThis file is read-only.");
+                continue;
+            }
+            if (!info.exists() &&
+                QMessageBox::question(&dialog, dialog.windowTitle(),
+                                      chosen + "\nThis file does not exist.\nCreate the file?",
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                continue;
+        }
+        fileName = QStringToAnsi(chosen);
+        return true;
+    }
+}
+
+TFileDialogProvider& ProviderSlot() {
+    static TFileDialogProvider provider;
+    return provider;
+}
+
+// Draws a list entry as a small sunken box, filled when the entry is enabled, and its text.
+class TDictItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QPalette& pal = option.palette;
+        bool selected = option.state & QStyle::State_Selected;
+        QRect r = option.rect;
+        painter->save();
+        painter->fillRect(r, selected ? pal.highlight() : pal.base());
+        QColor ink = pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
+
+        QRect box(r.left() + kBoxLeft, r.top() + (r.height() - kBoxSize) / 2, kBoxSize, kBoxSize);
+        // Sunken 3D frame: dark above and left, light below and right.
+        painter->setPen(pal.color(QPalette::Dark));
+        painter->drawLine(box.topLeft(), box.topRight());
+        painter->drawLine(box.topLeft(), box.bottomLeft());
+        painter->setPen(pal.color(QPalette::Light));
+        painter->drawLine(box.bottomLeft(), box.bottomRight());
+        painter->drawLine(box.topRight(), box.bottomRight());
+        QRect inner = box.adjusted(1, 1, -1, -1);
+        if (index.data(kEnabledRole).toBool()) painter->fillRect(inner, ink);
+
+        painter->setPen(ink);
+        painter->setFont(option.font);
+        QRect text(r.left() + kTextLeft, r.top(), r.width() - kTextLeft, r.height());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width() + kTextLeft, kItemHeight};
+    }
+};
+
+QListWidget* MakeDictList(QWidget* parent, const char* name) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setItemDelegate(new TDictItemDelegate(list));
+    return list;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* MakeArrowButton(QWidget* parent, const char* name, QStyle::StandardPixmap arrow) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setIcon(parent->style()->standardIcon(arrow));
+    return button;
+}
+
+} // namespace
+
+void SetConfigFileDialogProvider(TFileDialogProvider provider) {
+    ProviderSlot() = std::move(provider);
+}
+
+const TFileDialogProvider& ConfigFileDialogProvider() {
+    static const TFileDialogProvider qtDialogs = QtFileDialog;
+    return ProviderSlot() ? ProviderSlot() : qtDialogs;
+}
+
+// ---- TConfigSheet ----------------------------------------------------------------------------
+
+TConfigSheet::TConfigSheet(TConfigDialog* dialog, QTabWidget* pageControl)
+    : QWidget(pageControl), FDialog(dialog), FPageControl(pageControl), FPanel(new QWidget(this)) {
+    FPanel->setObjectName("Panel");
+    FPanel->installEventFilter(this);
+    hide(); // not a page until AttachToPage
+}
+
+void TConfigSheet::AttachToPage() {
+    if (FPageControl->indexOf(this) >= 0) return;
+    FPageControl->addTab(this, AnsiToQString(FCaption));
+}
+
+void TConfigSheet::SetCaption(const std::string& caption) {
+    FCaption = caption;
+    if (int page = FPageControl->indexOf(this); page >= 0)
+        FPageControl->setTabText(page, AnsiToQString(caption));
+}
+
+std::string TConfigSheet::MeasureCaption(const std::string& caption, int& maxWidth) const {
+    int width = QFontMetrics(FDialog->font()).horizontalAdvance(AnsiToQString(caption));
+    maxWidth = std::max(maxWidth, width);
+    return caption;
+}
+
+void TConfigSheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FPanel->setGeometry(rect());
+    ArrangeControls();
+}
+
+bool TConfigSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FPanel && event->type() == QEvent::Resize) ArrangeControls();
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- TDictSheet ------------------------------------------------------------------------------
+
+TDictSheet::TDictSheet(TConfigDialog* dialog, QTabWidget* pageControl, TConfiguration& working)
+    : TConfigSheet(dialog, pageControl), FWorking(working) {
+    setObjectName("DictSheet");
+    FLanguage.ModuleName = EnglishUSName;
+    FLanguage.LoadDefaults();
+    FCaption = EnglishUSTexts[23];
+
+    MainGroup = new QGroupBox(QString::fromLatin1(EnglishUSTexts[27]), FPanel);
+    MainGroup->setObjectName("MainGroup");
+    MainList = MakeDictList(MainGroup, "MainList");
+    MainAdd = MakeButton(MainGroup, "MainAdd", EnglishUSTexts[28]);
+    MainRemove = MakeButton(MainGroup, "MainRemove", EnglishUSTexts[29]);
+    MainUp = MakeArrowButton(MainGroup, "MainUp", QStyle::SP_ArrowUp);
+    MainDown = MakeArrowButton(MainGroup, "MainDown", QStyle::SP_ArrowDown);
+
+    UserGroup = new QGroupBox(QString::fromLatin1(EnglishUSTexts[30]), FPanel);
+    UserGroup->setObjectName("UserGroup");
+    UserList = MakeDictList(UserGroup, "UserList");
+    UserAdd = MakeButton(UserGroup, "UserAdd", EnglishUSTexts[31]);
+    UserRemove = MakeButton(UserGroup, "UserRemove", EnglishUSTexts[32]);
+    UserNew = MakeButton(UserGroup, "UserNew", EnglishUSTexts[33]);
+    UserUp = MakeArrowButton(UserGroup, "UserUp", QStyle::SP_ArrowUp);
+    UserDown = MakeArrowButton(UserGroup, "UserDown", QStyle::SP_ArrowDown);
+    AddWordsLabel = new QLabel(QString::fromLatin1(EnglishUSTexts[34]), UserGroup);
+    AddWordsLabel->setObjectName("AddWordsLabel");
+    AddWordsBox = new QComboBox(UserGroup);
+    AddWordsBox->setObjectName("AddWordsBox");
+    AddWordsBox->setEditable(false);
+    AddWordsLabel->setBuddy(AddWordsBox);
+
+    const std::pair<QWidget*, int> contexts[] = {
+        {MainList, 800}, {MainAdd, 801},    {MainRemove, 802}, {UserList, 803},
+        {UserAdd, 804},  {UserRemove, 805}, {UserNew, 806},    {AddWordsBox, 807}};
+    for (const auto& [control, context] : contexts)
+        FDialog->SetHelpContext(control, context);
+
+    for (QListWidget* list : {MainList, UserList})
+        list->viewport()->installEventFilter(this);
+    connect(MainAdd, &QPushButton::clicked, this, [this] { AddMainClick(); });
+    connect(UserAdd, &QPushButton::clicked, this, [this] { AddUserClick(); });
+    connect(UserNew, &QPushButton::clicked, this, [this] { NewUserClick(); });
+    connect(MainRemove, &QPushButton::clicked, this, [this] { RemoveClick(MainList); });
+    connect(UserRemove, &QPushButton::clicked, this, [this] { RemoveClick(UserList); });
+    connect(MainUp, &QPushButton::clicked, this, [this] { MoveClick(MainList, -1); });
+    connect(MainDown, &QPushButton::clicked, this, [this] { MoveClick(MainList, 1); });
+    connect(UserUp, &QPushButton::clicked, this, [this] { MoveClick(UserList, -1); });
+    connect(UserDown, &QPushButton::clicked, this, [this] { MoveClick(UserList, 1); });
+    // activated: the user's choice only, never the refresh's.
+    connect(AddWordsBox, &QComboBox::activated, this, [this](int index) {
+        AddWordsChange();
+        AddWordsClick(index);
+    });
+}
+
+std::string TDictSheet::Text(int index) const {
+    return FLanguage.Text(index);
+}
+
+void TDictSheet::SetItemEnabled(QListWidget* list, int row, bool enabled) {
+    if (QListWidgetItem* item = list->item(row)) item->setData(kEnabledRole, enabled);
+}
+
+void TDictSheet::Fill() {
+    MainList->clear();
+    UserList->clear();
+    for (const auto& entry : FWorking.Mains) {
+        auto* item = new QListWidgetItem(AnsiToQString(entry->Title), MainList);
+        item->setData(kEnabledRole, entry->Enabled);
+    }
+    for (const auto& entry : FWorking.Users) {
+        auto* item = new QListWidgetItem(AnsiToQString(BareName(entry->FileName)), UserList);
+        item->setData(kEnabledRole, entry->Enabled);
+    }
+    int stored = FWorking.UserIndex;
+    AddWordsBox->clear();
+    FAddWordsEntries.clear();
+    RefreshAddWords();
+    if (stored >= 0 && stored < static_cast<int>(FWorking.Users.size())) {
+        auto listed = std::find(FAddWordsEntries.begin(), FAddWordsEntries.end(),
+                                FWorking.Users[static_cast<std::size_t>(stored)].get());
+        if (listed != FAddWordsEntries.end()) {
+            AddWordsBox->setCurrentIndex(static_cast<int>(listed - FAddWordsEntries.begin()));
+            FWorking.UserIndex = stored;
+        }
+    }
+}
+
+int TDictSheet::UserPosition(const TUser* user) const {
+    for (std::size_t i = 0; i < FWorking.Users.size(); ++i)
+        if (FWorking.Users[i].get() == user) return static_cast<int>(i);
+    return -1;
+}
+
+void TDictSheet::RefreshAddWords() {
+    int current = AddWordsBox->currentIndex();
+    const TUser* chosen = current >= 0 && current < static_cast<int>(FAddWordsEntries.size())
+                              ? FAddWordsEntries[static_cast<std::size_t>(current)]
+                              : nullptr;
+    QSignalBlocker block(AddWordsBox);
+    AddWordsBox->clear();
+    FAddWordsEntries.clear();
+    for (const auto& entry : FWorking.Users) {
+        if (!entry->Enabled) continue;
+        if (Lower(std::filesystem::path(entry->FileName).extension().string()) != ".udt") continue;
+        FAddWordsEntries.push_back(entry.get());
+        AddWordsBox->addItem(AnsiToQString(BareName(entry->FileName)));
+    }
+    auto found = std::find(FAddWordsEntries.begin(), FAddWordsEntries.end(), chosen);
+    int choice = found != FAddWordsEntries.end()
+                     ? static_cast<int>(found - FAddWordsEntries.begin())
+                     : (FAddWordsEntries.empty() ? -1 : 0);
+    AddWordsBox->setCurrentIndex(choice);
+    FWorking.UserIndex =
+        choice >= 0 ? UserPosition(FAddWordsEntries[static_cast<std::size_t>(choice)]) : -1;
+}
+
+void TDictSheet::ToggleEntry(QListWidget* list) {
+    int row = list->currentRow();
+    bool isMain = list == MainList;
+    std::size_t count = isMain ? FWorking.Mains.size() : FWorking.Users.size();
+    if (row < 0 || static_cast<std::size_t>(row) >= count) return;
+    TUser& entry = isMain ? static_cast<TUser&>(*FWorking.Mains[static_cast<std::size_t>(row)])
+                          : *FWorking.Users[static_cast<std::size_t>(row)];
+    if (isMain && !entry.Enabled && !IsDictionaryFile(entry.FileName)) {
+        Application().MessageDlg(entry.FileName + "\r\n\r\n" + LineBreaks(Text(61)), mtInformation,
+                                 mbOKOnly);
+        return;
+    }
+    entry.Enabled = !entry.Enabled;
+    FWorking.Modified = true;
+    SetItemEnabled(list, row, entry.Enabled);
+    list->viewport()->update();
+    if (!isMain) RefreshAddWords();
+}
+
+void TDictSheet::AddMainClick() {
+    TFileDialogRequest request;
+    request.Title = Text(55);
+    request.Filter = Text(54) + "|*.dct";
+    request.DefaultExt = "dct";
+    std::string fileName;
+    if (!ConfigFileDialogProvider()(FDialog, request, fileName) || fileName.empty()) return;
+    // The same file twice would give two dictionaries for one file: show the one listed.
+    for (std::size_t i = 0; i < FWorking.Mains.size(); ++i)
+        if (FWorking.Mains[i]->FileName == fileName) {
+            MainList->setCurrentRow(static_cast<int>(i));
+            return;
+        }
+    auto entry = std::make_unique<TMain>(fileName);
+    entry->ReadTitle();
+    entry->Enabled = FWorking.Mains.empty();
+    auto* item = new QListWidgetItem(AnsiToQString(entry->Title), MainList);
+    item->setData(kEnabledRole, entry->Enabled);
+    FWorking.Mains.push_back(std::move(entry));
+    FWorking.Modified = true;
+    MainList->setCurrentRow(MainList->count() - 1);
+}
+
+void TDictSheet::AddUserClick() {
+    TFileDialogRequest request;
+    request.Title = Text(57);
+    request.Filter = Text(56) + "|*.udt;*.dic";
+    request.DefaultExt = "udt";
+    request.HideReadOnly = true;
+    std::string fileName;
+    if (!ConfigFileDialogProvider()(FDialog, request, fileName) || fileName.empty()) return;
+    for (std::size_t i = 0; i < FWorking.Users.size(); ++i)
+        if (FWorking.Users[i]->FileName == fileName) {
+            UserList->setCurrentRow(static_cast<int>(i));
+            return;
+        }
+    auto entry = std::make_unique<TUser>(fileName);
+    entry->Enabled = FWorking.Users.empty();
+    auto* item = new QListWidgetItem(AnsiToQString(Lower(BareName(fileName))), UserList);
+    item->setData(kEnabledRole, entry->Enabled);
+    FWorking.Users.push_back(std::move(entry));
+    FWorking.Modified = true;
+    UserList->setCurrentRow(UserList->count() - 1);
+    RefreshAddWords();
+}
+
+void TDictSheet::NewUserClick() {
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = Text(59);
+    request.Filter = Text(58) + "|*.udt";
+    request.DefaultExt = "udt";
+    if (!FWorking.FileName.empty())
+        request.InitialDir = std::filesystem::path(FWorking.FileName).parent_path().string();
+    std::string fileName;
+    if (!ConfigFileDialogProvider()(FDialog, request, fileName) || fileName.empty()) return;
+    for (std::size_t i = 0; i < FWorking.Users.size(); ++i)
+        if (FWorking.Users[i]->FileName == fileName) {
+            UserList->setCurrentRow(static_cast<int>(i));
+            return;
+        }
+    // No file now: the dictionary comes into being when it is first saved.
+    auto* item = new QListWidgetItem(AnsiToQString(Lower(BareName(fileName))), UserList);
+    item->setData(kEnabledRole, false);
+    FWorking.Users.push_back(std::make_unique<TUser>(fileName));
+    FWorking.Modified = true;
+    UserList->setCurrentRow(UserList->count() - 1);
+    RefreshAddWords();
+}
+
+void TDictSheet::RemoveClick(QListWidget* list) {
+    int row = list->currentRow();
+    if (row < 0) return;
+    auto at = static_cast<std::size_t>(row);
+    if (list == MainList) {
+        if (at >= FWorking.Mains.size()) return;
+        FWorking.Mains.erase(FWorking.Mains.begin() + row);
+    } else {
+        if (at >= FWorking.Users.size()) return;
+        // The removed entry can no longer be the one chosen under Add Words To.
+        std::replace(FAddWordsEntries.begin(), FAddWordsEntries.end(),
+                     static_cast<TUser*>(FWorking.Users[at].get()), static_cast<TUser*>(nullptr));
+        FWorking.Users.erase(FWorking.Users.begin() + row);
+    }
+    delete list->takeItem(row);
+    FWorking.Modified = true;
+    list->setCurrentRow(std::min(row, list->count() - 1));
+    if (list == UserList) RefreshAddWords();
+}
+
+void TDictSheet::MoveClick(QListWidget* list, int delta) {
+    int row = list->currentRow();
+    int target = row + delta;
+    if (row < 0 || target < 0 || target >= list->count()) return;
+    if (list == MainList) {
+        if (static_cast<std::size_t>(target) >= FWorking.Mains.size()) return;
+        std::swap(FWorking.Mains[static_cast<std::size_t>(row)],
+                  FWorking.Mains[static_cast<std::size_t>(target)]);
+    } else {
+        if (static_cast<std::size_t>(target) >= FWorking.Users.size()) return;
+        std::swap(FWorking.Users[static_cast<std::size_t>(row)],
+                  FWorking.Users[static_cast<std::size_t>(target)]);
+    }
+    QListWidgetItem* a = list->item(row);
+    QListWidgetItem* b = list->item(target);
+    QString text = a->text();
+    QVariant enabled = a->data(kEnabledRole);
+    a->setText(b->text());
+    a->setData(kEnabledRole, b->data(kEnabledRole));
+    b->setText(text);
+    b->setData(kEnabledRole, enabled);
+    FWorking.Modified = true;
+    list->setCurrentRow(target);
+    if (list == UserList) RefreshAddWords();
+}
+
+void TDictSheet::AddWordsChange() {
+    FWorking.Modified = true;
+}
+
+void TDictSheet::AddWordsClick(int boxIndex) {
+    if (boxIndex < 0 || boxIndex >= static_cast<int>(FAddWordsEntries.size())) return;
+    FWorking.UserIndex = UserPosition(FAddWordsEntries[static_cast<std::size_t>(boxIndex)]);
+}
+
+bool TDictSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && mouse->position().x() < kToggleZone) {
+            if (watched == MainList->viewport())
+                ToggleEntry(MainList);
+            else if (watched == UserList->viewport())
+                ToggleEntry(UserList);
+        }
+    }
+    return TConfigSheet::eventFilter(watched, event);
+}
+
+void TDictSheet::ApplyLanguage(const TLanguageModule& language) {
+    FLanguage = language;
+    SetCaption(Text(23));
+    MainGroup->setTitle(AnsiToQString(Text(27)));
+    UserGroup->setTitle(AnsiToQString(Text(30)));
+    AddWordsLabel->setText(AnsiToQString(Text(34)));
+    int width = 61;
+    const std::pair<QPushButton*, int> buttons[] = {
+        {MainAdd, 28}, {MainRemove, 29}, {UserAdd, 31}, {UserRemove, 32}, {UserNew, 33}};
+    for (const auto& [button, index] : buttons)
+        button->setText(AnsiToQString(MeasureCaption(Text(index), width)));
+    FButtonWidth = width + 4;
+    int label = 0;
+    MeasureCaption(Text(34), label);
+    FAddWordsLeft = std::max(96, label + 11);
+    ArrangeControls();
+}
+
+void TDictSheet::ArrangeControls() {
+    int panelWidth = FPanel->width();
+    int panelHeight = FPanel->height();
+    int groupWidth = panelWidth - 16;
+    int mainHeight = panelHeight / 2 - 17;
+    MainGroup->setGeometry(8, 8, groupWidth, mainHeight);
+    int userHeight = panelHeight - mainHeight - 24;
+    UserGroup->setGeometry(8, 8 + mainHeight + 8, groupWidth, userHeight);
+
+    int listWidth = groupWidth - FButtonWidth - 55;
+    int buttonLeft = groupWidth - FButtonWidth - 8;
+    MainList->setGeometry(40, 16, listWidth, mainHeight - 24);
+    UserList->setGeometry(40, 16, listWidth, userHeight - 51);
+    MainAdd->setGeometry(buttonLeft, 16, FButtonWidth, 23);
+    MainRemove->setGeometry(buttonLeft, 40, FButtonWidth, 23);
+    UserAdd->setGeometry(buttonLeft, 16, FButtonWidth, 23);
+    UserRemove->setGeometry(buttonLeft, 40, FButtonWidth, 23);
+    UserNew->setGeometry(buttonLeft, 64, FButtonWidth, 23);
+    MainUp->setGeometry(8, 16, 23, 23);
+    MainDown->setGeometry(8, 40, 23, 23);
+    UserUp->setGeometry(8, 16, 23, 23);
+    UserDown->setGeometry(8, 40, 23, 23);
+    AddWordsLabel->setGeometry(8, userHeight - 25, FAddWordsLeft - 8,
+                               AddWordsLabel->sizeHint().height());
+    AddWordsBox->setGeometry(FAddWordsLeft, userHeight - 29, 40 + listWidth - FAddWordsLeft, 21);
+}
+
+// ---- TSpellOptionsSheet ----------------------------------------------------------------------
+
+namespace {
+
+struct TOptionRow {
+    TSpellOption Option;
+    int Group; // 0 Ignore, 1 Suggestions, 2 General
+    int Caption;
+    int Help;
+};
+
+const TOptionRow kOptionRows[] = {
+    {soUpcase, 0, 40, 808},      {soNumbers, 0, 41, 809}, {soHTML, 0, 42, 821},
+    {soInternet, 0, 43, 822},    {soQuoted, 0, 44, 823},  {soAutoSuggest, 1, 45, 810},
+    {soPrimaryOnly, 1, 46, 811}, {soRecheck, 2, 47, 812}, {soRepeated, 2, 48, 812},
+    {soDualCaps, 2, 49, 813},    {soUser1, 2, 50, 831},   {soUser2, 2, 51, 832},
+    {soUser3, 2, 52, 833},       {soUser4, 2, 53, 834},
+};
+const int kGroupCaptions[3] = {35, 36, 37};
+const char* const kGroupNames[3] = {"IgnoreGroup", "SuggestionsGroup", "GeneralGroup"};
+
+} // namespace
+
+TSpellOptionsSheet::TSpellOptionsSheet(TConfigDialog* dialog, QTabWidget* pageControl,
+                                       TConfiguration& working, TSpellOptions visibleOptions,
+                                       TStringList& ignoreAll, TStringList& changeFrom,
+                                       TStringList& changeTo)
+    : TConfigSheet(dialog, pageControl), FWorking(working), FVisibleOptions(visibleOptions),
+      FOriginalOptions(working.Options), FIgnoreAll(ignoreAll), FChangeFrom(changeFrom),
+      FChangeTo(changeTo) {
+    setObjectName("OptionsSheet");
+    FCaption = EnglishUSTexts[24];
+
+    int counts[3] = {0, 0, 0};
+    for (const TOptionRow& row : kOptionRows)
+        if (visibleOptions.Contains(row.Option)) ++counts[row.Group];
+    int top = 8;
+    for (int g = 0; g < 3; ++g) {
+        if (g > 0 && counts[g] == 0) continue; // the Ignore group always exists, for its buttons
+        TGroup& group = FGroups[static_cast<std::size_t>(g)];
+        group.Box = new QGroupBox(QString::fromLatin1(EnglishUSTexts[kGroupCaptions[g]]), FPanel);
+        group.Box->setObjectName(kGroupNames[g]);
+        group.Height = 16 * counts[g] + 24;
+        if (g == 0) group.Height = std::max(group.Height, 80);
+        group.Top = top;
+        top += group.Height + 8;
+    }
+    FNeededHeight = top; // the bottom of the last group plus 8
+
+    for (const TOptionRow& row : kOptionRows) {
+        if (!visibleOptions.Contains(row.Option)) continue;
+        TGroup& group = FGroups[static_cast<std::size_t>(row.Group)];
+        auto* box = new QCheckBox(QString::fromLatin1(EnglishUSTexts[row.Caption]), group.Box);
+        box->setObjectName(QStringLiteral("Option%1").arg(static_cast<int>(row.Option)));
+        box->setChecked(working.Options.Contains(row.Option));
+        FDialog->SetHelpContext(box, row.Help);
+        TSpellOption option = row.Option;
+        connect(box, &QCheckBox::clicked, this, [this, option](bool checked) {
+            FWorking.Options.Set(option, checked);
+            FWorking.Modified = true;
+        });
+        group.Boxes.push_back(box);
+        FBoxes[static_cast<std::size_t>(row.Option)] = box;
+    }
+    IgnoreGroup = FGroups[0].Box;
+    SuggestionsGroup = FGroups[1].Box;
+    GeneralGroup = FGroups[2].Box;
+
+    ResetIgnoreAll = MakeButton(IgnoreGroup, "ResetIgnoreAll", EnglishUSTexts[38]);
+    ResetChangeAll = MakeButton(IgnoreGroup, "ResetChangeAll", EnglishUSTexts[39]);
+    ResetIgnoreAll->setEnabled(!ignoreAll.Empty());
+    ResetChangeAll->setEnabled(!changeFrom.Empty());
+    connect(ResetIgnoreAll, &QPushButton::clicked, this, [this] {
+        FResetIgnore = true;
+        ResetIgnoreAll->setEnabled(false);
+    });
+    connect(ResetChangeAll, &QPushButton::clicked, this, [this] {
+        FResetChange = true;
+        ResetChangeAll->setEnabled(false);
+    });
+}
+
+void TSpellOptionsSheet::ApplyResets() {
+    if (FResetIgnore) FIgnoreAll.Clear();
+    if (FResetChange) {
+        FChangeFrom.Clear();
+        FChangeTo.Clear();
+    }
+}
+
+int TSpellOptionsSheet::ApplyLanguage(const TLanguageModule& language) {
+    SetCaption(language.Text(24));
+    for (int g = 0; g < 3; ++g)
+        if (QGroupBox* box = FGroups[static_cast<std::size_t>(g)].Box)
+            box->setTitle(AnsiToQString(language.Text(kGroupCaptions[g])));
+    FIgnoreCaptionWidth = 0;
+    FOtherCaptionWidth = 0;
+    for (const TOptionRow& row : kOptionRows) {
+        QCheckBox* box = FBoxes[static_cast<std::size_t>(row.Option)];
+        if (!box) continue;
+        int& widest = row.Group == 0 ? FIgnoreCaptionWidth : FOtherCaptionWidth;
+        box->setText(AnsiToQString(MeasureCaption(language.Text(row.Caption), widest)));
+    }
+    int reset = 109;
+    ResetIgnoreAll->setText(AnsiToQString(MeasureCaption(language.Text(38), reset)));
+    ResetChangeAll->setText(AnsiToQString(MeasureCaption(language.Text(39), reset)));
+    FResetWidth = reset + 4;
+    ArrangeControls();
+    return std::max(FResetWidth + FIgnoreCaptionWidth + 64, FOtherCaptionWidth + 56);
+}
+
+void TSpellOptionsSheet::ArrangeControls() {
+    int groupWidth = FPanel->width() - 16;
+    for (std::size_t g = 0; g < FGroups.size(); ++g) {
+        TGroup& group = FGroups[g];
+        if (!group.Box) continue;
+        group.Box->setGeometry(8, group.Top, groupWidth, group.Height);
+        int boxWidth = g == 0 ? groupWidth - FResetWidth - 22 : groupWidth - 10;
+        for (std::size_t i = 0; i < group.Boxes.size(); ++i)
+            group.Boxes[i]->setGeometry(8, 16 * static_cast<int>(i + 1), boxWidth, 16);
+    }
+    int resetLeft = groupWidth - FResetWidth - 11;
+    ResetIgnoreAll->setGeometry(resetLeft, 16, FResetWidth, 25);
+    ResetChangeAll->setGeometry(resetLeft, 44, FResetWidth, 25);
+}

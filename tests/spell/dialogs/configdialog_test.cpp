@@ -1,0 +1,513 @@
+// The configuration dialog through its widgets: the Dictionaries page, the Options page, the
+// sizes, closing, and the spell checker opening it.
+#include "platform/application.h"
+#include "spell/dialogs/configdialog.h"
+#include "spell/dialogs/configsheets.h"
+#include "spell/dialogs/spelldialog.h"
+#include "spell/dictionaries/configuration.h"
+#include "spell/dictionaries/dctwriter.h"
+#include "spell/engine/spellchecker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const TSpellOptions kWrenVisible = {soUpcase, soNumbers, soHTML, soInternet, soRecheck};
+const TSpellOptions kDefaults = {soInternet, soAutoSuggest, soPrimaryOnly, soRecheck, soRepeated};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ConfigDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FTemp.isValid());
+        FDir = FTemp.path().toStdString() + "/";
+        std::ofstream(FDir + "english.dct", std::ios::binary)
+            << BuildDctFile({"this", "is", "a", "test", "of", "the", "text"}, "American English");
+        std::ofstream(FDir + "british.dct", std::ios::binary)
+            << BuildDctFile({"colour", "the"}, "British English");
+        FPrevious = SetApplication(&FApp);
+        SetConfigFileDialogProvider(
+            [this](QWidget*, const TFileDialogRequest& request, std::string& fileName) {
+                FRequests.push_back(request);
+                if (FAnswers.empty()) return false;
+                fileName = FAnswers.front();
+                FAnswers.pop_front();
+                return true;
+            });
+    }
+    void TearDown() override {
+        FDialog.reset();
+        FConfig.reset();
+        SetConfigFileDialogProvider(nullptr);
+        SetApplication(FPrevious);
+    }
+
+    std::string CfgPath() const { return FDir + "SPELL.CFG"; }
+
+    // A stored configuration: "T"/"F" + file name (in the folder) for each entry.
+    void Store(const std::vector<std::string>& mains, const std::vector<std::string>& users,
+               int userIndex) {
+        std::ofstream cfg(CfgPath());
+        cfg << "[spell]\nID=1\nU_MU_DCT_ListCount=" << mains.size() << "\n";
+        for (std::size_t i = 0; i < mains.size(); ++i)
+            cfg << "U_MU_DCT_" << i << "=" << mains[i][0] << FDir << mains[i].substr(1) << "\n";
+        cfg << "U_DCT_ListCount=" << users.size() << "\n";
+        for (std::size_t i = 0; i < users.size(); ++i)
+            cfg << "U_DCT_" << i << "=" << users[i][0] << FDir << users[i].substr(1) << "\n";
+        cfg << "UserIndex=" << userIndex << "\n";
+    }
+
+    // Loads the configuration and opens the dialog on it (shown, not modal).
+    TConfigDialog& Open(TSpellOptions visible = kWrenVisible,
+                        const TLanguageModule* language = nullptr) {
+        FConfig = std::make_unique<TConfiguration>(CfgPath(), "spell", "english.dct", "default.udt",
+                                                   kDefaults);
+        FDialog = std::make_unique<TConfigDialog>(nullptr, *FConfig);
+        FDialog->SetCaption("Spell Check Configuration");
+        FDialog->BuildSheets(visible, FIgnoreAll, FChangeFrom, FChangeTo);
+        TLanguageModule english;
+        english.LoadDefaults();
+        FDialog->ApplyLanguage(language ? *language : english);
+        FDialog->AttachSheets();
+        FDialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(FDialog.get()));
+        return *FDialog;
+    }
+
+    TDictSheet& Dict() { return *FDialog->DictSheet; }
+    TConfiguration& Working() { return FDialog->Working(); }
+
+    // Left-button click on a row of a list, x pixels from its left edge.
+    static void ClickRow(QListWidget* list, int row, int x) {
+        QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+    }
+    static std::vector<std::string> BoxItems(QComboBox* box) {
+        std::vector<std::string> items;
+        for (int i = 0; i < box->count(); ++i)
+            items.push_back(box->itemText(i).toStdString());
+        return items;
+    }
+
+    QTemporaryDir FTemp;
+    std::string FDir;
+    THeadlessApplication FApp;
+    TApplication* FPrevious = nullptr;
+    std::deque<std::string> FAnswers;
+    std::vector<TFileDialogRequest> FRequests;
+    TStringList FIgnoreAll, FChangeFrom, FChangeTo;
+    std::unique_ptr<TConfiguration> FConfig;
+    std::unique_ptr<TConfigDialog> FDialog;
+};
+
+TEST_F(ConfigDialogTest, AddingMainDictionariesEnablesOnlyTheFirst) {
+    Store({}, {"Tdefault.udt"}, 0);
+    Open();
+    FAnswers = {FDir + "english.dct", FDir + "british.dct"};
+    Dict().MainAdd->click();
+    Dict().MainAdd->click();
+
+    ASSERT_EQ(Working().Mains.size(), 2u);
+    EXPECT_TRUE(Working().Mains[0]->Enabled);
+    EXPECT_FALSE(Working().Mains[1]->Enabled);
+    EXPECT_EQ(Dict().MainList->item(0)->text().trimmed(), "American English");
+    EXPECT_EQ(Dict().MainList->item(1)->text().trimmed(), "British English");
+    EXPECT_EQ(Dict().MainList->currentRow(), 1);
+    EXPECT_TRUE(Working().Modified);
+    EXPECT_FALSE(FConfig->Mains.size()) << "the spell checker's configuration waits for OK";
+
+    ASSERT_EQ(FRequests.size(), 2u);
+    EXPECT_FALSE(FRequests[0].Save);
+    EXPECT_EQ(FRequests[0].Title, "Open Main Dictionary");
+    EXPECT_EQ(FRequests[0].Filter, "Dictionary Files|*.dct");
+    EXPECT_EQ(FRequests[0].DefaultExt, "dct");
+}
+
+TEST_F(ConfigDialogTest, UserDictionaryButtonsAndAddWordsTo) {
+    Store({"Tenglish.dct"}, {}, -1);
+    Open();
+    EXPECT_EQ(Working().UserIndex, -1);
+    EXPECT_EQ(Dict().AddWordsBox->count(), 0);
+
+    // A .dic dictionary is enabled as the first one, but never receives added words.
+    FAnswers = {FDir + "Legacy.DIC"};
+    Dict().UserAdd->click();
+    ASSERT_EQ(Working().Users.size(), 1u);
+    EXPECT_TRUE(Working().Users[0]->Enabled);
+    EXPECT_EQ(Dict().UserList->item(0)->text(), "legacy.dic");
+    EXPECT_EQ(Dict().AddWordsBox->count(), 0);
+    EXPECT_EQ(Working().UserIndex, -1);
+
+    // New: a disabled entry, no file made, not listed until enabled by a click on its box.
+    FAnswers = {FDir + "Work.udt"};
+    Dict().UserNew->click();
+    ASSERT_EQ(Working().Users.size(), 2u);
+    EXPECT_FALSE(Working().Users[1]->Enabled);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(FDir + "Work.udt")));
+    EXPECT_EQ(Dict().AddWordsBox->count(), 0);
+    ClickRow(Dict().UserList, 1, 5);
+    EXPECT_TRUE(Working().Users[1]->Enabled);
+    EXPECT_EQ(BoxItems(Dict().AddWordsBox), std::vector<std::string>{"Work.udt"});
+    EXPECT_EQ(Working().UserIndex, 1);
+
+    ASSERT_EQ(FRequests.size(), 2u);
+    EXPECT_EQ(FRequests[0].Title, "Open User Dictionary");
+    EXPECT_EQ(FRequests[0].Filter, "User Dictionaries|*.udt;*.dic");
+    EXPECT_EQ(FRequests[0].DefaultExt, "udt");
+    EXPECT_TRUE(FRequests[1].Save);
+    EXPECT_EQ(FRequests[1].Title, "New User Dictionary");
+    EXPECT_EQ(FRequests[1].Filter, "User Dictionary File|*.udt");
+    EXPECT_EQ(FRequests[1].InitialDir + "/", FDir);
+}
+
+TEST_F(ConfigDialogTest, UserIndexFollowsTheChosenDictionary) {
+    Store({"Tenglish.dct"}, {"Ta.udt", "Tb.udt", "Tc.udt", "Fd.udt"}, 1);
+    Open();
+    EXPECT_EQ(BoxItems(Dict().AddWordsBox), (std::vector<std::string>{"a.udt", "b.udt", "c.udt"}));
+    EXPECT_EQ(Dict().AddWordsBox->currentText(), "b.udt");
+    EXPECT_EQ(Working().UserIndex, 1);
+
+    // Moving the chosen dictionary down keeps it chosen.
+    ClickRow(Dict().UserList, 1, 40);
+    Dict().UserDown->click();
+    EXPECT_EQ(Dict().UserList->currentRow(), 2);
+    EXPECT_EQ(Dict().UserList->item(2)->text(), "b.udt");
+    EXPECT_EQ(Dict().AddWordsBox->currentText(), "b.udt");
+    EXPECT_EQ(Working().UserIndex, 2);
+    Dict().UserDown->click(); // past the disabled last entry: now at the bottom
+    Dict().UserDown->click(); // nothing below
+    EXPECT_EQ(Working().Users[3]->FileName, FDir + "b.udt");
+    EXPECT_EQ(Working().UserIndex, 3);
+
+    // Removing it chooses the first listed one; removing every listed one leaves -1.
+    Dict().UserRemove->click();
+    EXPECT_EQ(Dict().UserList->currentRow(), 2) << "the last entry takes the selection";
+    EXPECT_EQ(Dict().AddWordsBox->currentText(), "a.udt");
+    EXPECT_EQ(Working().UserIndex, 0);
+    for (int row : {0, 0}) {
+        Dict().UserList->setCurrentRow(row);
+        Dict().UserRemove->click();
+    }
+    ASSERT_EQ(Working().Users.size(), 1u);
+    EXPECT_EQ(Working().Users[0]->FileName, FDir + "d.udt");
+    EXPECT_EQ(Dict().AddWordsBox->count(), 0);
+    EXPECT_EQ(Working().UserIndex, -1);
+
+    // Enabling the one left lists it and names it.
+    ClickRow(Dict().UserList, 0, 5);
+    EXPECT_EQ(Working().UserIndex, 0);
+}
+
+TEST_F(ConfigDialogTest, StoredUserIndexMinusOneChoosesTheFirstEligible) {
+    Store({"Tenglish.dct"}, {"Fz.udt", "Tx.dic", "Ta.udt", "Tb.udt"}, -1);
+    Open();
+    EXPECT_EQ(BoxItems(Dict().AddWordsBox), (std::vector<std::string>{"a.udt", "b.udt"}));
+    EXPECT_EQ(Dict().AddWordsBox->currentText(), "a.udt");
+    EXPECT_EQ(Working().UserIndex, 2);
+
+    Dict().AddWordsBox->setFocus();
+    QTest::keyClick(Dict().AddWordsBox, Qt::Key_Down);
+    EXPECT_EQ(Dict().AddWordsBox->currentText(), "b.udt");
+    EXPECT_EQ(Working().UserIndex, 3);
+    EXPECT_TRUE(Working().Modified);
+}
+
+TEST_F(ConfigDialogTest, ClickingTheBoxTogglesClickingTheTextSelects) {
+    Store({"Tenglish.dct", "Fbritish.dct", "Fmissing.dct"}, {"Tdefault.udt"}, 0);
+    Open();
+    QListWidget* list = Dict().MainList;
+
+    ClickRow(list, 1, 40);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_FALSE(Working().Mains[1]->Enabled);
+    EXPECT_FALSE(Working().Modified);
+
+    ClickRow(list, 1, 13);
+    EXPECT_TRUE(Working().Mains[1]->Enabled);
+    EXPECT_TRUE(Working().Modified);
+    ClickRow(list, 0, 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_FALSE(Working().Mains[0]->Enabled);
+
+    // A main dictionary whose file is missing cannot be enabled.
+    ClickRow(list, 2, 5);
+    EXPECT_FALSE(Working().Mains[2]->Enabled);
+    ASSERT_EQ(FApp.Messages().size(), 1u);
+    const auto& message = FApp.Messages()[0];
+    EXPECT_EQ(message.Type, mtInformation);
+    EXPECT_EQ(message.Buttons, mbOKOnly);
+    EXPECT_EQ(message.Text, FDir + "missing.dct\r\n\r\nThis dictionary file could not be\r\n"
+                                   "located.  It needs to be moved\r\nto the specified directory "
+                                   "or\r\nthis entry should be removed.");
+}
+
+TEST_F(ConfigDialogTest, OptionsPageShowsTheVisibleOptions) {
+    Store({"Tenglish.dct"}, {"Tdefault.udt"}, 0);
+    Open();
+    TSpellOptionsSheet& sheet = *FDialog->OptionsSheet;
+    EXPECT_EQ(FDialog->height(), 300);
+    EXPECT_GE(FDialog->PageControl->width(), 329);
+    EXPECT_EQ(sheet.IgnoreGroup->findChildren<QCheckBox*>().size(), 4);
+    EXPECT_EQ(sheet.SuggestionsGroup, nullptr);
+    ASSERT_NE(sheet.GeneralGroup, nullptr);
+    EXPECT_EQ(sheet.GeneralGroup->findChildren<QCheckBox*>().size(), 1);
+    EXPECT_EQ(sheet.OptionBox(soQuoted), nullptr);
+    EXPECT_EQ(sheet.OptionBox(soRepeated), nullptr);
+    EXPECT_FALSE(sheet.ResetIgnoreAll->isEnabled());
+    EXPECT_FALSE(sheet.ResetChangeAll->isEnabled());
+
+    FDialog->PageControl->setCurrentIndex(1);
+    QCheckBox* numbers = sheet.OptionBox(soNumbers);
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_FALSE(numbers->isChecked());
+    EXPECT_EQ(numbers->text(), "Words Containing &Numbers");
+    numbers->click();
+    EXPECT_TRUE(Working().Options.Contains(soNumbers));
+    EXPECT_TRUE(Working().Modified);
+    sheet.OptionBox(soInternet)->click();
+    EXPECT_FALSE(Working().Options.Contains(soInternet));
+}
+
+TEST_F(ConfigDialogTest, AllFourteenOptionsGrowTheDialog) {
+    Store({"Tenglish.dct"}, {"Tdefault.udt"}, 0);
+    Open(TSpellOptions::FromBits(0x3FFF));
+    TSpellOptionsSheet& sheet = *FDialog->OptionsSheet;
+    ASSERT_NE(sheet.SuggestionsGroup, nullptr);
+    ASSERT_NE(sheet.GeneralGroup, nullptr);
+    EXPECT_EQ(sheet.IgnoreGroup->findChildren<QCheckBox*>().size(), 5);
+    EXPECT_EQ(sheet.SuggestionsGroup->findChildren<QCheckBox*>().size(), 2);
+    EXPECT_EQ(sheet.GeneralGroup->findChildren<QCheckBox*>().size(), 7);
+    EXPECT_EQ(sheet.NeededHeight(), 328);
+    EXPECT_EQ(FDialog->height(), 328 + 55);
+
+    // Every group is on the page, one below the other.
+    FDialog->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.GeneralGroup->geometry().bottom() + 1, 320);
+    EXPECT_LE(sheet.GeneralGroup->geometry().bottom(), sheet.Panel()->height());
+}
+
+TEST_F(ConfigDialogTest, LongCaptionsWidenButtonsPagesAndDialog) {
+    Store({"Tenglish.dct"}, {"Tdefault.udt"}, 0);
+    TConfigDialog& plain = Open();
+    int dialogWidth = plain.width();
+    int pageWidth = plain.PageControl->width();
+    int buttonWidth = plain.OKBtn->width();
+    int dictButtons = plain.DictSheet->ButtonWidth();
+    EXPECT_EQ(plain.OKBtn->x(), plain.PageControl->width() + 15);
+
+    TLanguageModule longer;
+    longer.LoadDefaults();
+    auto stretch = [&](int index) {
+        longer.Texts.SetString(index, longer.Text(index) + " with a much longer translated text");
+    };
+    for (int index : {25, 26, 15, 28, 40, 43, 38})
+        stretch(index);
+    Open(kWrenVisible, &longer);
+
+    EXPECT_GT(FDialog->OKBtn->width(), buttonWidth);
+    EXPECT_EQ(FDialog->CancelBtn->width(), FDialog->OKBtn->width());
+    EXPECT_GT(FDialog->PageControl->width(), pageWidth);
+    EXPECT_EQ(FDialog->OKBtn->x(), FDialog->PageControl->width() + 15);
+    EXPECT_EQ(FDialog->width(), FDialog->OKBtn->width() - 4 + FDialog->PageControl->width() + 32);
+    EXPECT_GT(FDialog->width(), dialogWidth);
+    EXPECT_GT(FDialog->DictSheet->ButtonWidth(), dictButtons);
+    EXPECT_EQ(FDialog->DictSheet->MainAdd->width(), FDialog->DictSheet->ButtonWidth());
+    EXPECT_EQ(FDialog->OKBtn->text().toStdString(), longer.Text(25));
+}
+
+// Runs the dialog modally; script acts once the dialog is up.
+bool RunModal(TConfigDialog& dialog, std::function<void()> script) {
+    QTimer::singleShot(0, &dialog, std::move(script));
+    return dialog.Execute();
+}
+
+TEST_F(ConfigDialogTest, CancelAfterAChangeAsksAndWritesNothing) {
+    Store({"Tenglish.dct", "Fbritish.dct"}, {"Tdefault.udt"}, 0);
+    std::string before = ReadFile(CfgPath());
+    Open();
+    FDialog->hide();
+    bool stayed = false;
+    bool ok = RunModal(*FDialog, [&] {
+        ClickRow(Dict().MainList, 1, 5);
+        FApp.QueueAnswer(mrNo);
+        FDialog->CancelBtn->click();
+        stayed = FDialog->isVisible();
+        FApp.QueueAnswer(mrYes);
+        QTest::keyClick(FDialog.get(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(stayed) << "No keeps the dialog open";
+    ASSERT_EQ(FApp.Messages().size(), 2u);
+    EXPECT_EQ(FApp.Messages()[0].Text, "Exit without saving configuration?");
+    EXPECT_EQ(FApp.Messages()[0].Type, mtConfirmation);
+    EXPECT_EQ(FApp.Messages()[0].Buttons, mbYesNo);
+    EXPECT_FALSE(FConfig->Mains[1]->Enabled);
+    EXPECT_FALSE(FConfig->Modified);
+    FDialog.reset();
+    FConfig.reset();
+    EXPECT_EQ(ReadFile(CfgPath()), before);
+}
+
+TEST_F(ConfigDialogTest, CancelWithoutChangeClosesAtOnceUnlessBuiltFromTheFolder) {
+    struct TCase {
+        bool Stored;
+        std::size_t Questions;
+    };
+    for (TCase c : {TCase{true, 0}, TCase{false, 1}}) {
+        SCOPED_TRACE(c.Stored);
+        QFile::remove(QString::fromStdString(CfgPath()));
+        if (c.Stored) Store({"Tenglish.dct"}, {"Tdefault.udt"}, 0);
+        FApp.ClearLog();
+        Open();
+        FDialog->hide();
+        FApp.QueueAnswer(mrYes);
+        EXPECT_FALSE(RunModal(*FDialog, [&] { FDialog->CancelBtn->click(); }));
+        EXPECT_EQ(FApp.Messages().size(), c.Questions);
+        FDialog.reset();
+        FConfig->Modified = false; // the built configuration would write itself
+        FConfig.reset();
+        EXPECT_EQ(QFile::exists(QString::fromStdString(CfgPath())), c.Stored);
+    }
+}
+
+TEST_F(ConfigDialogTest, OkCopiesTheWorkingCopyBackAndWritesIt) {
+    Store({"Tenglish.dct", "Fbritish.dct"}, {"Tdefault.udt"}, 0);
+    Open();
+    FDialog->hide();
+    bool ok = RunModal(*FDialog, [&] {
+        ClickRow(Dict().MainList, 1, 5);
+        FDialog->OptionsSheet->OptionBox(soUpcase)->click();
+        FDialog->OKBtn->click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(FConfig->Mains[1]->Enabled);
+    EXPECT_FALSE(FConfig->Options.Contains(soUpcase));
+    EXPECT_TRUE(FConfig->Modified);
+    EXPECT_TRUE(FApp.Messages().empty());
+    FDialog.reset();
+    std::string written = ReadFile(CfgPath());
+    EXPECT_NE(written.find("U_MU_DCT_1=T" + FDir + "british.dct"), std::string::npos) << written;
+    EXPECT_NE(written.find("soUpcase=0"), std::string::npos) << written;
+}
+
+TEST_F(ConfigDialogTest, ResetButtonsEmptyTheListsOnlyOnOk) {
+    Store({"Tenglish.dct"}, {"Tdefault.udt"}, 0);
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        FIgnoreAll = {"foo"};
+        FChangeFrom = {"teh"};
+        FChangeTo = {"the"};
+        FApp.ClearLog();
+        Open();
+        FDialog->hide();
+        TSpellOptionsSheet& sheet = *FDialog->OptionsSheet;
+        EXPECT_TRUE(sheet.ResetIgnoreAll->isEnabled());
+        EXPECT_TRUE(sheet.ResetChangeAll->isEnabled());
+        if (!confirm) FApp.QueueAnswer(mrYes);
+        RunModal(*FDialog, [&] {
+            sheet.ResetIgnoreAll->click();
+            sheet.ResetChangeAll->click();
+            EXPECT_FALSE(sheet.ResetIgnoreAll->isEnabled());
+            EXPECT_EQ(FIgnoreAll.Count(), 1) << "nothing happens before OK";
+            (confirm ? FDialog->OKBtn : FDialog->CancelBtn)->click();
+        });
+        EXPECT_EQ(FIgnoreAll.Empty(), confirm);
+        EXPECT_EQ(FChangeFrom.Empty(), confirm);
+        EXPECT_EQ(FChangeTo.Empty(), confirm);
+        EXPECT_EQ(FApp.Messages().size(), confirm ? 0u : 1u) << "a pending reset is a change";
+    }
+}
+
+TEST_F(ConfigDialogTest, HelpShowsThePageInView) {
+    Store({"Tenglish.dct"}, {"Tdefault.udt"}, 0);
+    Open();
+    FDialog->SetHelpContexts(101, 102);
+    FDialog->HelpBtn->click();
+    FDialog->PageControl->setCurrentIndex(1);
+    FDialog->HelpBtn->click();
+    ASSERT_EQ(FApp.HelpRequests().size(), 2u);
+    EXPECT_EQ(FApp.HelpRequests()[0].Topic, "101");
+    EXPECT_EQ(FApp.HelpRequests()[1].Topic, "102");
+
+    FDialog->SetHelpEnabled(false);
+    EXPECT_TRUE(FDialog->HelpBtn->isHidden());
+    EXPECT_EQ(FDialog->HelpContextOf(FDialog->DictSheet->MainList), 0);
+}
+
+// The spell checker opens the dialog when no main dictionary is configured (Yes to the question)
+// and from the spell dialog's Options button; a reset made there takes effect at once.
+TEST_F(ConfigDialogTest, SpellCheckerOpensTheRegisteredDialog) {
+    Store({"Fenglish.dct"}, {"Tdefault.udt"}, 0);
+    RegisterQtSpellDialogs();
+    auto checker = std::make_unique<TSpellChecker>();
+    checker->BeginLoading();
+    checker->SetConfigInAppDir(false);
+    checker->SetConfigFileName(CfgPath());
+    checker->BackgroundSuggestions = false;
+    checker->WaitForCompletion = false;
+    checker->Loaded();
+
+    std::string text = "tset the tset xis";
+    FApp.QueueAnswer(mrYes); // Edit configuration?
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TConfigDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Spell Check Configuration");
+        ClickRow(dialog->DictSheet->MainList, 0, 5);
+        dialog->OKBtn->click();
+    });
+    checker->CheckRunString(text);
+    ASSERT_EQ(FApp.Messages().size(), 1u);
+    EXPECT_NE(FApp.Messages()[0].Text.find("Edit configuration?"), std::string::npos);
+    ASSERT_TRUE(checker->Running());
+    EXPECT_EQ(checker->CurrentWord(), "tset");
+    EXPECT_EQ(checker->MainDictionaries().size(), 1u);
+
+    auto* spellDialog = dynamic_cast<TSpellCheckDialog*>(checker->Dialog());
+    ASSERT_NE(spellDialog, nullptr);
+    spellDialog->IgnoreAll->click();
+    EXPECT_EQ(checker->IgnoreAllList().Count(), 1);
+    EXPECT_TRUE(checker->IsKnownWord("tset"));
+    EXPECT_EQ(checker->CurrentWord(), "xis");
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TConfigDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->OptionsSheet->ResetIgnoreAll->click();
+        dialog->OptionsSheet->OptionBox(soUpcase)->click();
+        dialog->OKBtn->click();
+    });
+    spellDialog->Options->click();
+    EXPECT_TRUE(checker->IgnoreAllList().Empty());
+    EXPECT_FALSE(checker->IsKnownWord("tset"));
+    EXPECT_FALSE(checker->Configuration()->Options.Contains(soUpcase));
+
+    spellDialog->Cancel->click();
+    checker.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RegisterSpellDialogFactory(nullptr);
+    RegisterConfigDialogFactory(nullptr);
+    EXPECT_NE(ReadFile(CfgPath()).find("soUpcase=0"), std::string::npos);
+}
+
+} // namespace
