@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Spell-checks a document in wren under Xvfb with Tools > Spell Check Document (F7): Change,
+# Delete of a repeated word, Add, Ignore All, Undo Last, Ignore; saves the document and checks
+# the saved text, the user dictionary and the configuration file that wren built at first start.
+# wren runs from a private copy of its folder, with private settings, so the user's own files
+# are never touched.
+#   spell_check_document.sh path/to/wren [picture-folder]
+# With a picture folder, a second check run leaves pictures of the spell dialog and of both
+# pages of the configuration dialog there.
+set -euo pipefail
+wren="$1"
+shots="${2:-}"
+[ -n "$shots" ] && shots="$(realpath -m "$shots")" && mkdir -p "$shots"
+bin="$(dirname "$wren")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/bin" "$work/config"
+cp "$wren" "$work/bin/"
+for dict in english.dct british.dct; do
+  [ -f "$bin/$dict" ] || { echo "$bin/$dict is missing: build the dictionaries" >&2; exit 1; }
+  cp "$bin/$dict" "$work/bin/"
+done
+cp "$bin"/*.hlp "$work/bin/" 2>/dev/null || true
+printf 'Teh cat sat on the the mat. A zorblaxian wrod, a qwerp wrod.\n' > "$work/doc.txt"
+
+inner=$(cat <<'INNER'
+set -euo pipefail
+work="$1"; shots="$2"
+export XDG_CONFIG_HOME="$work/config"
+export XDG_DATA_HOME="$work/data"
+export HOME="$work"
+
+wait_window() { # name pattern -> window id
+  for _ in $(seq 1 300); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "window '$1' did not appear" >&2
+  return 1
+}
+gone_window() { # name pattern
+  for _ in $(seq 1 300); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "window '$1' did not close" >&2
+  return 1
+}
+# Keys for the spell dialog; then time for the check to reach its next stop.
+answer() {
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key --delay 120 "$@"
+  sleep 2
+}
+# Clicks into the replacement field and types a replacement, then Change.
+change_to() {
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool mousemove --window "$dialog" 150 42 click 1
+  sleep 0.2
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$1"
+  sleep 0.3
+  xdotool key alt+h
+  sleep 2
+}
+menu() { # keys on the main window
+  xdotool windowfocus --sync "$main"
+  sleep 0.3
+  xdotool key --delay 150 "$@"
+}
+
+"$work/bin/wren" "$work/doc.txt" > "$work/wren.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+main=$(wait_window "^Wren - $work/doc.txt\$")
+menu F7
+dialog=$(wait_window '^Spell Check$')
+sleep 2
+change_to The  # Teh
+answer alt+d   # the the: Delete
+answer alt+a   # zorblaxian: Add
+answer alt+i   # wrod: Ignore All
+answer alt+l   # qwerp: Undo Last, back at wrod
+change_to word # wrod
+answer alt+g   # qwerp: Ignore
+answer alt+g   # the second wrod stops again: its Ignore All was undone
+done_box=$(wait_window '^Wren$')
+xdotool windowfocus --sync "$done_box"
+xdotool key Return
+gone_window '^Spell Check$'
+
+menu alt+f Down Down Return # File > Save
+sleep 1
+
+if [ -n "$shots" ]; then
+  menu F7 # stops at qwerp
+  dialog=$(wait_window '^Spell Check$')
+  sleep 2
+  import -window "$dialog" "$shots/spell-dialog.png"
+  answer alt+o
+  config=$(wait_window '^Spell Check Configuration$')
+  xdotool windowfocus --sync "$config"
+  sleep 1
+  import -window "$config" "$shots/config-dictionaries.png"
+  xdotool mousemove --window "$config" 120 12 click 1 # the Options tab
+  sleep 1
+  import -window "$config" "$shots/config-options.png"
+  xdotool key Escape
+  # The configuration built at first start counts as changed until it is saved: Cancel asks.
+  question=$(wait_window '^Wren$')
+  xdotool windowfocus --sync "$question"
+  xdotool key Return
+  gone_window '^Spell Check Configuration$'
+  answer Escape
+  gone_window '^Spell Check$'
+fi
+
+menu alt+f Up Return # File > Exit
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "wren did not end" >&2; exit 1; fi
+wait $pid || { echo "wren failed:" >&2; cat "$work/wren.log" >&2; exit 1; }
+INNER
+)
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work" "$shots"
+
+fail() { echo "$1" >&2; exit 1; }
+expected='The cat sat on the mat. A zorblaxian word, a qwerp wrod.'
+saved="$(tr -d '\r' < "$work/doc.txt")"
+[ "$saved" = "$expected" ] || fail "saved text: '$saved', expected '$expected'"
+[ -f "$work/bin/default.udt" ] || fail "default.udt was not written"
+udt="$(tr -d '\r' < "$work/bin/default.udt")"
+grep -q '^IGN_[0-9]*=zorblaxian$' <<< "$udt" || fail "zorblaxian not in default.udt: $udt"
+if grep -q 'wrod' <<< "$udt"; then fail "an Ignore All word went into default.udt: $udt"; fi
+cfg="$work/bin/SPELL.CFG"
+[ -f "$cfg" ] || fail "SPELL.CFG was not written"
+grep -q "=T$work/bin/english.dct" "$cfg" || fail "english.dct not enabled: $(cat "$cfg")"
+grep -q "=F$work/bin/british.dct" "$cfg" || fail "british.dct not listed disabled: $(cat "$cfg")"
+grep -q "U_DCT_0=T$work/bin/default.udt" "$cfg" || fail "default.udt not configured: $(cat "$cfg")"
+echo "spell check of the document: ok"
