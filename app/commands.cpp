@@ -1,15 +1,19 @@
-// The View switches, Exit, the edit commands, find, About and links; and the commands still to be
-// filled in: insert, print and printer set-up, spell check, help and the settings store. Each of
-// the latter is its own handler, wired to its menu item or button, and does nothing yet.
+// The main window's remaining commands: the View switches, Exit, the edit commands, find, insert
+// picture and insert object, printing and printer set-up, help, the About box and links. The
+// spell-check commands are in spellcommands.cpp, the settings store in windowsettings.cpp.
 
 #include "app/commands.h"
 
 #include "app/finddialog.h"
+#include "app/helpwindow.h"
 #include "app/panels.h"
 #include "app/umain.h"
+#include "platform/errors.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFile>
+#include <QPrinter>
 #include <QScrollArea>
 
 void Tzmainform::ToolbarVisible1Click() {
@@ -109,12 +113,91 @@ void Tzmainform::RichEdit1URLClick(const QString& urlText, Qt::MouseButton) {
     if (url.isValid()) QDesktopServices::openUrl(url);
 }
 
-// ---- Still to be filled in ----
+// ---- Insert ----
 
-void Tzmainform::Insertpicture1Click() {}
-void Tzmainform::Insertobject1Click() {}
-void Tzmainform::Print1Click() {}
-void Tzmainform::SpeedButton7Click() {}
-void Tzmainform::PrinterSetup1Click() {}
-void Tzmainform::SpeedButton6Click() {}
-void Tzmainform::Contents1Click() {}
+TCommandDialogs& Tzmainform::CommandDialogs() {
+    if (!FCommandDialogs) FCommandDialogs = std::make_unique<TQtCommandDialogs>();
+    return *FCommandDialogs;
+}
+
+void Tzmainform::Insertpicture1Click() {
+    const std::optional<QString> chosen = CommandDialogs().OpenPicture(this, openpic1);
+    if (!chosen || chosen->isEmpty()) return;
+    try {
+        PicClip1.LoadFromFile(*chosen);
+    } catch (const std::exception&) {
+        Dialogs().MessageBox(this, ApplicationTitle(), tr("Error loading graphic."),
+                             TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+        return;
+    }
+    // Through the clipboard, as a paste: the picture replaces the selection. An icon cannot go
+    // on the clipboard; that and any other failure of this step insert nothing, silently.
+    try {
+        PicClip1.CopyToClipboard();
+        RichEdit1->PasteFromClipboard();
+    } catch (const std::exception&) {
+    }
+}
+
+void Tzmainform::Insertobject1Click() {
+    const std::optional<TInsertObjectChoice> chosen = CommandDialogs().InsertObject(this);
+    if (!chosen || chosen->FileName.isEmpty()) return;
+    RichEdit1->setFocus();
+    RichEdit1->InsertObject(chosen->FileName, chosen->AsLink);
+}
+
+// ---- Printing ----
+
+void Tzmainform::Print1Click() {
+    // The printer chosen in Printer Setup, else the system's default one.
+    if (Printer1) RichEdit1->SetPrinter(Printer1.get());
+    QPrinter* printer = RichEdit1->Printer();
+    // Without a print system Qt falls back to PDF output with no file: that is no printer. A
+    // file that cannot be created would give an empty job without a word; both are errors, for
+    // the standard error box.
+    const QString file = printer->outputFileName();
+    if (file.isEmpty()) {
+        if (printer->outputFormat() != QPrinter::NativeFormat || printer->printerName().isEmpty())
+            throw EWrenError("There is no default printer currently selected");
+    } else {
+        QFile probe(file);
+        if (!probe.open(QIODevice::WriteOnly)) throw ECreateError(file.toStdString());
+    }
+    RichEdit1->Print(ApplicationTitle());
+}
+
+void Tzmainform::SpeedButton7Click() {
+    Print1Click();
+}
+
+void Tzmainform::PrinterSetup1Click() {
+    // The dialog edits a copy of the kept settings' printer, so a cancel changes nothing.
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (Printer1) {
+        printer->setPrinterName(Printer1->printerName());
+        printer->setOutputFormat(Printer1->outputFormat());
+        printer->setOutputFileName(Printer1->outputFileName());
+        printer->setPageLayout(Printer1->pageLayout());
+        printer->setCopyCount(Printer1->copyCount());
+        printer->setColorMode(Printer1->colorMode());
+        printer->setDuplex(Printer1->duplex());
+    }
+    if (!CommandDialogs().PrinterSetup(this, *printer)) return;
+    Printer1 = std::move(printer);
+    RichEdit1->SetPrinter(Printer1.get());
+}
+
+void Tzmainform::SpeedButton6Click() {
+    PrinterSetup1Click();
+}
+
+// ---- Help ----
+
+bool Tzmainform::ShowHelpTopic(const QString& file, const QString& topic) {
+    if (!FHelpWindow) FHelpWindow = new THelpWindow(this);
+    return FHelpWindow->ShowTopic(file, topic);
+}
+
+void Tzmainform::Contents1Click() {
+    ShowHelpTopic(HelpFile, QStringLiteral("HID_N0001"));
+}

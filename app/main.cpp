@@ -1,9 +1,11 @@
 // Wren: the program entry. Sets the application title, creates the main window and the hidden
-// About box, and runs the message loop until the main window has closed.
+// About box, routes help to the window's help window, and runs the message loop until the main
+// window has closed.
 
 #include "app/aboutbox.h"
-#include "app/umain.h"
+#include "app/helpwindow.h"
 #include "app/speller.h"
+#include "app/umain.h"
 
 #include <QApplication>
 
@@ -20,6 +22,13 @@ int main(int argc, char* argv[]) {
     TAboutBox aboutBox;
     zmainform.AboutBox = &aboutBox;
 
+    // The spell checker's help opens in the window's help window too.
+    RouteApplicationHelp([&zmainform](const QString& file, const QString& topic) {
+        return zmainform.ShowHelpTopic(file, topic);
+    });
+
     zmainform.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    RouteApplicationHelp(nullptr);
+    return result;
 }

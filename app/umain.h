@@ -9,6 +9,8 @@
 // the event-handler boundary (Guard), where an error that escapes it is shown in the standard
 // error box.
 
+#include "app/commanddialogs.h"
+#include "app/picclip.h"
 #include "app/rxrichedit.h"
 #include "app/speller.h"
 #include "app/windowdialogs.h"
@@ -28,6 +30,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QScrollArea;
 class QStatusBar;
 class QToolButton;
@@ -35,6 +38,7 @@ class TdxfColorButton;
 class TPanel;
 class TSwatchPanel;
 class TFormStorage;
+class THelpWindow;
 class TWindowPlacementHost;
 
 // The document name of a document without a file. Compared exactly, letter case included.
@@ -59,10 +63,15 @@ public:
     QString HelpFile;            // set when the window is shown
     QStringList CommandLine;     // the program's arguments after its own name
     QWidget* AboutBox = nullptr; // created hidden by the program entry; not owned
-    TSpellerPtr speller;                          // checks RichEdit1 (Tools menu)
-    std::unique_ptr<TFormStorage> FormStorage1;   // wren26.ini: placement and seven settings
+    TSpellerPtr speller;         // checks RichEdit1 (Tools menu)
+    std::unique_ptr<TFormStorage> FormStorage1; // wren26.ini: placement and seven settings
 
     TWindowDialogs& Dialogs() { return *FDialogs; }
+    // The insert and print commands' dialogs (the real Qt dialogs until others are set).
+    TCommandDialogs& CommandDialogs();
+    void SetCommandDialogs(std::unique_ptr<TCommandDialogs> dialogs) {
+        FCommandDialogs = std::move(dialogs);
+    }
 
     // ---- Components (owned by the window through Qt's parent chain) ----
     QMenuBar* MainMenu1 = nullptr;
@@ -138,6 +147,11 @@ public:
     TFileDialogOptions OpenDialog1;
     TFileDialogOptions SaveDialog1;
     TFontChoice fontd; // the Font dialog's own current font and colour
+    TFileDialogOptions openpic1 = OpenPictureDialogOptions();
+    TPicClip PicClip1; // the last picture read by Insert picture
+    // The printer chosen in Printer Setup, used by every later print; none until then (the
+    // system's default printer is used).
+    std::shared_ptr<QPrinter> Printer1;
 
     // ---- Start-up and closing ----
     void FormCreate();
@@ -186,7 +200,7 @@ public:
     void Wordwrap1Click();
     void Exit1Click();
 
-    // ---- Commands still to be filled in (they do nothing yet) ----
+    // ---- Edit, insert, print, spell-check and help commands ----
     void Undo1Click();
     void Redo1Click();
     void Cut1Click();
@@ -209,6 +223,12 @@ public:
     // The settings store: restore before FormShow, save before FormClose.
     void FormStorageRestore();
     void FormStorageSave();
+
+    // ---- Help ----
+    // Shows a help file at a topic in the help window (made on first use); the spell checker's
+    // help comes here too. False when the file cannot be found (the window says so).
+    bool ShowHelpTopic(const QString& file, const QString& topic);
+    THelpWindow* HelpWindow() const { return FHelpWindow; }
 
     // ---- Errors ----
     // The standard error box: title the application title, the text with a full stop added when
@@ -241,5 +261,7 @@ private:
 
     std::unique_ptr<TWindowDialogs> FDialogs;
     std::unique_ptr<TWindowPlacementHost> FPlacementHost;
+    std::unique_ptr<TCommandDialogs> FCommandDialogs;
+    THelpWindow* FHelpWindow = nullptr; // a Qt child of the window
     bool FShown = false;
 };

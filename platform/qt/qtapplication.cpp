@@ -110,7 +110,11 @@ std::string TQtApplication::ResolveHelpFile(const std::string& helpFile) {
 
 bool TQtApplication::ShowHelp(const std::string& helpFile, const std::string& topic) {
     std::string file = ResolveHelpFile(helpFile);
-    if (file.empty()) return false;
+    if (file.empty()) {
+        if (FHelpViewer && FViewerShowsMissingFiles && !helpFile.empty())
+            FHelpViewer(helpFile, topic);
+        return false;
+    }
     if (FHelpViewer) return FHelpViewer(file, topic);
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(file));
     if (!topic.empty()) url.setFragment(QString::fromStdString(topic));

@@ -25,8 +25,12 @@ public:
     int ScreenHeight() const override;
 
     // The help window of the host; without one, help files open in the desktop's browser at
-    // the topic's anchor.
-    void SetHelpViewer(THelpViewer viewer) { FHelpViewer = std::move(viewer); }
+    // the topic's anchor. A viewer that `showsMissingFiles` is also handed a help file that
+    // cannot be found (by the name given), so that it can say so itself.
+    void SetHelpViewer(THelpViewer viewer, bool showsMissingFiles = false) {
+        FHelpViewer = std::move(viewer);
+        FViewerShowsMissingFiles = showsMissingFiles;
+    }
 
     // Where a help file named in the configuration lives: an absolute path as it stands, a
     // bare name in the program's folder. A ".hlp" name stands for the ".html" (or ".htm") file
@@ -35,6 +39,7 @@ public:
 
 private:
     THelpViewer FHelpViewer;
+    bool FViewerShowsMissingFiles = false;
 };
 
 // Makes a TQtApplication the current application (once; later calls return the same one).

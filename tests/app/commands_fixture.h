@@ -1,0 +1,102 @@
+#pragma once
+// The main window with its insert and print dialogs scripted too, and a look at the pictures and
+// objects of its document.
+
+#include "app/commanddialogs.h"
+#include "app/documentformat.h"
+#include "umain_fixture.h"
+
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <functional>
+
+class TScriptedCommandDialogs : public TCommandDialogs {
+public:
+    std::deque<std::optional<QString>> PictureAnswers;
+    std::deque<std::optional<TInsertObjectChoice>> ObjectAnswers;
+    // A printer set-up answer: OK with the printer set up by the function, or cancel (empty).
+    std::deque<std::function<void(QPrinter&)>> SetupAnswers;
+
+    std::vector<TFileDialogOptions> PictureDialogs;
+    int SetupShown = 0;
+
+    std::optional<QString> OpenPicture(QWidget*, const TFileDialogOptions& options) override {
+        PictureDialogs.push_back(options);
+        if (PictureAnswers.empty()) {
+            ADD_FAILURE() << "unexpected picture dialog";
+            return std::nullopt;
+        }
+        auto answer = PictureAnswers.front();
+        PictureAnswers.pop_front();
+        return answer;
+    }
+    std::optional<TInsertObjectChoice> InsertObject(QWidget*) override {
+        if (ObjectAnswers.empty()) {
+            ADD_FAILURE() << "unexpected Insert Object dialog";
+            return std::nullopt;
+        }
+        auto answer = ObjectAnswers.front();
+        ObjectAnswers.pop_front();
+        return answer;
+    }
+    bool PrinterSetup(QWidget*, QPrinter& printer) override {
+        ++SetupShown;
+        if (SetupAnswers.empty()) {
+            ADD_FAILURE() << "unexpected printer set-up dialog";
+            return false;
+        }
+        auto answer = SetupAnswers.front();
+        SetupAnswers.pop_front();
+        if (!answer) return false;
+        answer(printer);
+        return true;
+    }
+};
+
+// A picture or object character of a document.
+struct TDocumentPicture {
+    int Position = 0;
+    QSize Size; // of the picture shown
+    bool Object = false;
+    QTextImageFormat Format;
+};
+
+inline std::vector<TDocumentPicture> PicturesOf(const QTextDocument& doc) {
+    std::vector<TDocumentPicture> found;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat()) continue;
+            const QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const QImage image =
+                doc.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            for (int i = 0; i < fragment.length(); ++i)
+                found.push_back(
+                    {fragment.position() + i, image.size(), IsDocumentObject(format), format});
+        }
+    }
+    return found;
+}
+
+class CommandsWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto dialogs = std::make_unique<TScriptedCommandDialogs>();
+        Commands = dialogs.get();
+        Form->SetCommandDialogs(std::move(dialogs));
+    }
+
+    void SetText(const QString& text) {
+        Form->RichEdit1->SelectAll();
+        Form->RichEdit1->SetSelText(text);
+    }
+
+    std::vector<TDocumentPicture> Pictures() const {
+        return PicturesOf(*Form->RichEdit1->document());
+    }
+
+    TScriptedCommandDialogs* Commands = nullptr;
+};
