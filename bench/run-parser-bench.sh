@@ -12,11 +12,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWREN_BENCH=ON
 ninja -C "$build" parser_bench
 
 # The text: every verse from Genesis to Revelation, one per line, without its reference.
+"$root/bench/prepare-corpus.sh" "$build" kjv
 text="$build/bench-data/kjv.txt"
-if [ ! -s "$text" ]; then
-  mkdir -p "$(dirname "$text")"
-  bible -f Gen1:1-Rev22:21 </dev/null | sed -E 's/^[^ ]*[0-9]+:[0-9]+ //' >"$text.tmp"
-  mv "$text.tmp" "$text"
-fi
 
 QT_QPA_PLATFORM=offscreen "$build/bin/parser_bench" "$text" "$@"
