@@ -155,68 +155,72 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
     };
     auto yield = [&] { ProcessPendingMessages(); };
     auto sz = [](int i) { return static_cast<std::size_t>(i); };
+    // The candidates that edit makes of a copy of base, for k = 0 .. count - 1, each after the
+    // stop test (edit returns false when k gives none). False when the generator is to end.
+    // The stop flag only changes while messages are processed, so testing it at every candidate
+    // ends a step exactly where a test at its outer loop would.
+    auto tryEdits = [&](const std::string& base, int count, bool matchCase, auto&& edit) {
+        for (int k = 0; k < count; ++k) {
+            if (stopped()) return false;
+            x = base;
+            if (!edit(x, sz(k))) continue;
+            if (!tryCandidate(matchCase)) return false;
+        }
+        return true;
+    };
 
     if (firstLevel) {
         // 1a: one letter in the other case; no case matching.
-        for (int i = 0; i < n; ++i) {
-            if (stopped()) return;
-            char c = w[sz(i)];
-            char other;
-            if (c >= 'a' && c <= 'z')
-                other = static_cast<char>(c - 'a' + 'A');
-            else if (c >= 'A' && c <= 'Z')
-                other = static_cast<char>(c - 'A' + 'a');
-            else
-                continue;
-            x = w;
-            x[sz(i)] = other;
-            if (!tryCandidate(false)) return;
-        }
+        if (!tryEdits(w, n, false, [](std::string& s, std::size_t i) {
+                char& c = s[i];
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 'a' + 'A');
+                else if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+                else
+                    return false;
+                return true;
+            }))
+            return;
         yield();
         // 1b: neighbours swapped.
-        for (int i = 0; i + 1 < n; ++i) {
-            if (stopped()) return;
-            x = w;
-            std::swap(x[sz(i)], x[sz(i + 1)]);
-            if (!tryCandidate(true)) return;
-        }
+        if (!tryEdits(w, n - 1, true, [](std::string& s, std::size_t i) {
+                std::swap(s[i], s[i + 1]);
+                return true;
+            }))
+            return;
         yield();
         // 1c: one letter deleted.
-        for (int i = 0; i < n; ++i) {
-            if (stopped()) return;
-            x = w;
-            x.erase(sz(i), 1);
-            if (!tryCandidate(true)) return;
-        }
+        if (!tryEdits(w, n, true, [](std::string& s, std::size_t i) {
+                s.erase(i, 1);
+                return true;
+            }))
+            return;
         yield();
         // 1d: a letter inserted after character i.
         for (int i = 0; i < n; ++i) {
             yield();
-            for (int j = 0; j < letters; ++j) {
-                if (stopped()) return;
-                x = w;
-                x.insert(sz(i + 1), 1, alphabet[sz(j)]);
-                if (!tryCandidate(true)) return;
-            }
+            if (!tryEdits(w, letters, true, [&](std::string& s, std::size_t j) {
+                    s.insert(sz(i + 1), 1, alphabet[j]);
+                    return true;
+                }))
+                return;
         }
         // 1e: one letter replaced.
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < letters; ++j) {
-                if (stopped()) return;
-                x = w;
-                x[sz(i)] = alphabet[sz(j)];
-                if (!tryCandidate(true)) return;
-            }
-        }
+        for (int i = 0; i < n; ++i)
+            if (!tryEdits(w, letters, true, [&](std::string& s, std::size_t j) {
+                    s[sz(i)] = alphabet[j];
+                    return true;
+                }))
+                return;
         yield();
         // 1f: letters two apart swapped.
         if (n > 2) {
-            for (int i = 0; i + 2 < n; ++i) {
-                if (stopped()) return;
-                x = w;
-                std::swap(x[sz(i)], x[sz(i + 2)]);
-                if (!tryCandidate(true)) return;
-            }
+            if (!tryEdits(w, n - 2, true, [](std::string& s, std::size_t i) {
+                    std::swap(s[i], s[i + 2]);
+                    return true;
+                }))
+                return;
             yield();
         }
         // 1g: two letters deleted.
@@ -224,12 +228,11 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
             for (int i = 0; i < n; ++i) {
                 shortened = w;
                 shortened.erase(sz(i), 1);
-                for (int j = 0; j < n - 1; ++j) {
-                    if (stopped()) return;
-                    x = shortened;
-                    x.erase(sz(j), 1);
-                    if (!tryCandidate(true)) return;
-                }
+                if (!tryEdits(shortened, n - 1, true, [](std::string& s, std::size_t j) {
+                        s.erase(j, 1);
+                        return true;
+                    }))
+                    return;
             }
             yield();
         }
@@ -256,61 +259,52 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
     }
 
     // Stage 2: two changes, with the first half of the alphabet (some loops one letter fewer).
-    auto insertAt = [&](int i, int j) {
-        inserted = w;
-        inserted.insert(sz(i), 1, alphabet[sz(j)]);
+    // The first three insert a letter at every position (before the first character too), yield
+    // and test the stop flag, then make their second change to that word with body.
+    auto afterEachInsertion = [&](auto&& body) {
+        for (int i = 0; i <= n; ++i) {
+            for (int j = 0; j < half; ++j) {
+                yield();
+                if (stopped()) return false;
+                inserted = w;
+                inserted.insert(sz(i), 1, alphabet[sz(j)]);
+                if (!body()) return false;
+            }
+        }
+        return true;
     };
     // 2a: insert, then delete.
-    if (n > 2) {
-        for (int i = 0; i <= n; ++i) {
-            for (int j = 0; j < half; ++j) {
-                yield();
-                if (stopped()) return;
-                insertAt(i, j);
-                for (int k = 0; k <= n; ++k) {
-                    x = inserted;
-                    x.erase(sz(k), 1);
-                    if (!tryCandidate(true)) return;
-                }
-            }
-        }
-    }
+    if (n > 2 && !afterEachInsertion([&] {
+            return tryEdits(inserted, n + 1, true, [](std::string& s, std::size_t k) {
+                s.erase(k, 1);
+                return true;
+            });
+        }))
+        return;
     // 2b: insert, then replace.
-    if (n > 1) {
-        for (int i = 0; i <= n; ++i) {
-            for (int j = 0; j < half; ++j) {
-                yield();
-                if (stopped()) return;
-                insertAt(i, j);
-                for (int k = 0; k <= n; ++k) {
-                    for (int m = 0; m < half - 1; ++m) {
-                        x = inserted;
-                        x[sz(k)] = alphabet[sz(m)];
-                        if (!tryCandidate(true)) return;
-                    }
-                }
-            }
-        }
-    }
+    if (n > 1 && !afterEachInsertion([&] {
+            for (int k = 0; k <= n; ++k)
+                if (!tryEdits(inserted, half - 1, true, [&](std::string& s, std::size_t m) {
+                        s[sz(k)] = alphabet[m];
+                        return true;
+                    }))
+                    return false;
+            return true;
+        }))
+        return;
     // 2c: insert twice.
-    if (n > 1) {
-        for (int i = 0; i <= n; ++i) {
-            for (int j = 0; j < half; ++j) {
+    if (n > 1 && !afterEachInsertion([&] {
+            for (int k = 0; k <= n + 1; ++k) {
                 yield();
-                if (stopped()) return;
-                insertAt(i, j);
-                for (int k = 0; k <= n + 1; ++k) {
-                    yield();
-                    for (int m = 0; m < half - 1; ++m) {
-                        if (stopped()) return;
-                        x = inserted;
-                        x.insert(sz(k), 1, alphabet[sz(m)]);
-                        if (!tryCandidate(true)) return;
-                    }
-                }
+                if (!tryEdits(inserted, half - 1, true, [&](std::string& s, std::size_t m) {
+                        s.insert(sz(k), 1, alphabet[m]);
+                        return true;
+                    }))
+                    return false;
             }
-        }
-    }
+            return true;
+        }))
+        return;
     // 2d: delete, then replace.
     if (n > 2) {
         for (int i = 0; i < n; ++i) {
@@ -318,12 +312,11 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
             shortened.erase(sz(i), 1);
             for (int j = 0; j < n - 1; ++j) {
                 yield();
-                for (int m = 0; m < half; ++m) {
-                    if (stopped()) return;
-                    x = shortened;
-                    x[sz(j)] = alphabet[sz(m)];
-                    if (!tryCandidate(true)) return;
-                }
+                if (!tryEdits(shortened, half, true, [&](std::string& s, std::size_t m) {
+                        s[sz(j)] = alphabet[m];
+                        return true;
+                    }))
+                    return;
             }
         }
     }
@@ -336,12 +329,11 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
                 for (int k = 0; k < n; ++k) {
                     if (k == i) continue;
                     yield();
-                    for (int p = 0; p < half - 1; ++p) {
-                        if (stopped()) return;
-                        x = replaced;
-                        x[sz(k)] = alphabet[sz(p)];
-                        if (!tryCandidate(true)) return;
-                    }
+                    if (!tryEdits(replaced, half - 1, true, [&](std::string& s, std::size_t p) {
+                            s[sz(k)] = alphabet[p];
+                            return true;
+                        }))
+                        return;
                 }
             }
         }
