@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/editcontrols.h"
 #include "platform/listbox.h"
+#include "platform/memocontrol.h"
 #include "platform/memoryedit.h"
 #include "spell/dialogs/dialogcontrol.h"
 #include "spell/dictionaries/configuration.h"
@@ -195,82 +196,17 @@ private:
     int FHeight = 184;
 };
 
-// A memo held in memory: lines end at "\n" (one character), nothing wraps; the control sits at
-// (100, 100) on the screen, 400 x 200, with 10 x 16 pixel characters.
-class TTestMemo : public TCustomMemo {
+// The in-memory memo at (100, 100) on the screen, 400 x 200, with 10 x 16 pixel characters.
+class TTestMemo : public TMemoryMemo {
 public:
-    explicit TTestMemo(std::string text = std::string()) : FText(std::move(text)) {}
-
-    std::string Text() const override { return FText; }
-    int GetTextLen() const override { return static_cast<int>(FText.size()); }
-    int SelStart() const override { return FSelStart; }
-    void SetSelStart(int start) override {
-        FSelStart = std::clamp(start, 0, GetTextLen());
-        FSelLength = 0;
+    explicit TTestMemo(const std::string& text = std::string()) {
+        Model.SetText(text);
+        Model.ScreenOrigin = {100, 100};
+        Model.CharWidth = 10;
+        Model.Height = 200;
+        Model.ClientHeight = 200;
     }
-    int SelLength() const override { return FSelLength; }
-    void SetSelLength(int length) override {
-        FSelLength = std::clamp(length, 0, GetTextLen() - FSelStart);
-    }
-    std::string SelText() const override {
-        return FText.substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
-    }
-    void ReplaceSel(const std::string& text, bool) override {
-        FText.replace(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength), text);
-        FSelStart += static_cast<int>(text.size());
-        FSelLength = 0;
-    }
-    TPoint PosFromChar(int index) const override {
-        int line = LineFromChar(index);
-        return {(index - LineIndex(line)) * 10, (line - FFirstVisible) * 16};
-    }
-    int LineCount() const override {
-        if (FText.empty()) return 0;
-        return static_cast<int>(std::count(FText.begin(), FText.end(), '\n')) + 1;
-    }
-    std::string Line(int index) const override {
-        int start = LineIndex(index);
-        if (start < 0) return {};
-        size_t end = FText.find('\n', static_cast<size_t>(start));
-        if (end == std::string::npos) end = FText.size();
-        return FText.substr(static_cast<size_t>(start), end - static_cast<size_t>(start));
-    }
-    int LineIndex(int line) const override {
-        if (line < 0 || line >= std::max(LineCount(), 1)) return -1;
-        size_t pos = 0;
-        for (int i = 0; i < line; ++i)
-            pos = FText.find('\n', pos) + 1;
-        return static_cast<int>(pos);
-    }
-    int LineFromChar(int index) const override {
-        index = std::clamp(index, 0, GetTextLen());
-        return static_cast<int>(std::count(FText.begin(), FText.begin() + index, '\n'));
-    }
-    int FirstVisibleLine() const override { return FFirstVisible; }
-    void LineScroll(int lines) override {
-        FFirstVisible = std::clamp(FFirstVisible + lines, 0, std::max(LineCount() - 1, 0));
-    }
-    TPoint ClientToScreen(TPoint p) const override { return {p.X + 100, p.Y + 100}; }
-    int Width() const override { return 400; }
-    int Height() const override { return 200; }
-    int ClientHeight() const override { return 200; }
-    int SystemFontHeight() const override { return 16; }
-
-    // The user types: the selection replaced, the caret behind the new text.
-    void UserTypes(int at, const std::string& text) {
-        SetSelStart(at);
-        ReplaceSel(text, true);
-    }
-    void Select(int start, int length) {
-        SetSelStart(start);
-        SetSelLength(length);
-    }
-
-private:
-    std::string FText;
-    int FSelStart = 0;
-    int FSelLength = 0;
-    int FFirstVisible = 0;
+    void Select(int start, int length) { Model.SetSel(start, start + length); }
 };
 
 // A component that owns others (a form, say).
