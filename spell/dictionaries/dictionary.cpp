@@ -2,9 +2,11 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <sys/stat.h>
+#include <unordered_map>
 
 // Node entry fields.
 namespace {
@@ -108,47 +110,78 @@ void TSubDictionary::LoadFromStream(TDictionaryStream& stream) {
     Prepare();
 }
 
-// For each root whose children stand in a sound child list, a table from letter to child, so
-// the first step of a walk (the one with the most children to scan) costs one read. A root
-// whose list names anything outside the areas gets no table: its walks scan and raise the read
-// error as they reach the damage.
+// Letter tables for the first two steps of a walk: the roots' child lists and the lists of
+// their children, which hold most of the letters (a scan there reads node after node). Each
+// table answers "the first child with this letter" in one read. Only sound lists get a table
+// (every index inside the node area, the list inside its area): a walk through a damaged list
+// still scans it and raises the read error where it reaches the damage. Lists shared by several
+// nodes share one table; the number of tables is bounded, whatever the file says.
 void TSubDictionary::Prepare() {
-    FRootTableIndex.fill(NoTable);
-    FRootTables.clear();
+    constexpr std::size_t MaxTables = 2048;
+    FRootTable.fill(0);
+    FLetterCode.fill(0);
+    std::array<bool, 256> used{};
+    for (const std::uint32_t e : FNodeArea)
+        used[EntryLetter(e)] = true;
+    std::uint16_t code = 1;
+    for (std::size_t c = 0; c < 256; ++c)
+        if (used[c]) FLetterCode[c] = code++;
+    FTableWidth = code;
+
+    // First the lists that get a table, numbered from 1 (the roots' first), then all tables in
+    // one block.
     const std::size_t n = FNodeArea.size();
     const std::size_t m = FChildListArea.size();
     const std::uint8_t* lists = FChildListArea.data();
-    // First the roots that get a table, then all tables in one block.
-    struct TRootList {
-        std::size_t Root, At, Count;
+    struct TList {
+        std::size_t At, Count;
     };
-    std::vector<TRootList> sound;
-    for (std::size_t r = 0; r < FRootEntries.size(); ++r) {
-        const std::uint32_t e = FRootEntries[r];
-        const unsigned form = EntryForm(e);
-        if (form < 2 || FFirstLetterIndex[static_cast<std::uint8_t>(FFirstLetters[r])] != r + 1)
-            continue;
-        std::size_t count = form, at = EntryValue(e);
-        if (form == 7) {
-            if (at >= m) continue;
-            count = lists[at++];
+    std::vector<TList> tables;
+    std::unordered_map<std::uint32_t, std::uint32_t> numbers; // form and offset -> number, or 0
+    auto tableOf = [&](std::uint32_t entry) -> std::uint32_t {
+        const unsigned form = EntryForm(entry);
+        if (form < 2) return 0;
+        const std::uint32_t list = entry & 0x7FFFFFu;
+        if (const auto found = numbers.find(list); found != numbers.end()) return found->second;
+        std::size_t count = form, at = EntryValue(entry);
+        bool sound = tables.size() < MaxTables;
+        if (sound && form == 7) {
+            sound = at < m;
+            if (sound) count = lists[at++];
         }
-        if (at + 2 * count > m) continue;
-        bool good = true;
-        for (std::size_t j = 0; j < count && good; ++j)
-            good = (lists[at + 2 * j] | std::uint32_t{lists[at + 2 * j + 1]} << 8) < n;
-        if (good) sound.push_back({r, at, count});
-    }
-    FRootTables.assign(sound.size() * 256, 0);
-    for (std::size_t t = 0; t < sound.size(); ++t) {
-        const auto [r, at, count] = sound[t];
-        FRootTableIndex[r] = static_cast<std::uint8_t>(t);
-        std::uint32_t* table = FRootTables.data() + t * 256;
+        sound = sound && at + 2 * count <= m;
+        for (std::size_t j = 0; j < count && sound; ++j)
+            sound = (lists[at + 2 * j] | std::uint32_t{lists[at + 2 * j + 1]} << 8) < n;
+        if (!sound) return numbers[list] = 0;
+        tables.push_back({at, count});
+        return numbers[list] = static_cast<std::uint32_t>(tables.size());
+    };
+    auto childAt = [&](const TList& list, std::size_t j) {
+        return FNodeArea[lists[list.At + 2 * j] | std::uint32_t{lists[list.At + 2 * j + 1]} << 8];
+    };
+    for (std::size_t r = 0; r < FRootEntries.size(); ++r)
+        if (FFirstLetterIndex[static_cast<std::uint8_t>(FFirstLetters[r])] == r + 1)
+            FRootTable[r] = tableOf(FRootEntries[r]);
+    const std::size_t rootTables = tables.size();
+    // Below the roots only counted lists get a table: a list of two to six is scanned quickly.
+    for (std::size_t t = 0; t < rootTables; ++t)
+        for (std::size_t j = 0; j < tables[t].Count; ++j)
+            if (const std::uint32_t child = childAt(tables[t], j); EntryForm(child) == 7)
+                tableOf(child);
+
+    const std::size_t width = FTableWidth;
+    FTables.Allocate(tables.size() * width);
+    std::fill(FTables.begin(), FTables.end(), 0u);
+    FNextTables.Allocate(rootTables * width);
+    std::fill(FNextTables.begin(), FNextTables.end(), 0u);
+    for (std::size_t t = 0; t < tables.size(); ++t) {
         // Last to first, so the first child with a letter is the one kept.
-        for (std::size_t j = count; j-- > 0;) {
-            const std::uint32_t child =
-                FNodeArea[lists[at + 2 * j] | std::uint32_t{lists[at + 2 * j + 1]} << 8];
-            table[EntryLetter(child)] = child;
+        for (std::size_t j = tables[t].Count; j-- > 0;) {
+            const std::uint32_t child = childAt(tables[t], j);
+            const std::size_t slot = t * width + FLetterCode[EntryLetter(child)];
+            FTables[slot] = child;
+            if (t < rootTables && EntryForm(child) == 7)
+                FNextTables[slot] = static_cast<std::uint16_t>(tableOf(child));
         }
     }
 }
@@ -161,12 +194,19 @@ bool TSubDictionary::Contains(std::string_view word) const {
     std::uint32_t e = FRootEntries[p - 1];
     if (n == 1) return (e & WordEndBit) != 0;
     std::size_t i = 1;
-    if (const unsigned t = FRootTableIndex[p - 1]; t != NoTable) {
-        // An entry of 0 stands for no child; a child entry that is 0 itself (letter 0, no
-        // children, no word end) ends every walk with false just the same.
-        e = FRootTables[t * 256 + static_cast<std::uint8_t>(word[1])];
+    // The steps through letter tables. A slot of 0 stands for no child; a child entry that is 0
+    // itself (letter 0, no children, no word end) ends every walk with false just the same.
+    if (const std::size_t t = FRootTable[p - 1]; t != 0) {
+        const std::size_t slot =
+            (t - 1) * FTableWidth + FLetterCode[static_cast<std::uint8_t>(word[1])];
+        e = FTables[slot];
         if (e == 0) return false;
         i = 2;
+        if (const std::size_t next = FNextTables[slot]; next != 0 && n > 2) {
+            e = FTables[(next - 1) * FTableWidth + FLetterCode[static_cast<std::uint8_t>(word[2])]];
+            if (e == 0) return false;
+            i = 3;
+        }
     }
 
     // The letter walk; every node index and list offset is checked as it is used.

@@ -121,10 +121,17 @@ private:
     std::vector<std::uint32_t> FRootEntries;
     // Position + 1 of each byte's first occurrence in FFirstLetters, 0 when absent.
     std::array<std::uint8_t, 256> FFirstLetterIndex{};
-    // Letter-to-child tables of the roots, made at load time (see Prepare in dictionary.cpp).
-    static constexpr std::uint8_t NoTable = 0xFF;
-    std::array<std::uint8_t, 256> FRootTableIndex{}; // root -> table number, or NoTable
-    std::vector<std::uint32_t> FRootTables;          // 256 child entries per table
+
+    // Letter tables, made at load time for the first two steps of a walk, where child lists are
+    // longest (see Prepare in dictionary.cpp). Table t (from 1) is FTableWidth entries from
+    // (t - 1) * FTableWidth of FTables, one per letter code: the first child with that letter,
+    // or 0. The tables of the roots (numbered first) have beside each entry, in FNextTables,
+    // the number of the table of that child's list, or 0.
+    std::array<std::uint16_t, 256> FLetterCode{}; // byte -> letter code; 0: on no node
+    std::size_t FTableWidth = 1;
+    std::array<std::uint16_t, 256> FRootTable{}; // root -> table number, or 0
+    TArea<std::uint32_t> FTables;
+    TArea<std::uint16_t> FNextTables;
 
     void Prepare();
 };

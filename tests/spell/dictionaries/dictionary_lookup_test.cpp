@@ -194,7 +194,10 @@ TEST_P(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
     s.roots.push_back(Node('Q', false, 2, twins));
     s.nodes.push_back(Node('q', false, 2, twins));
     s.roots.push_back(Node('R', false, 1, static_cast<std::uint32_t>(s.nodes.size() - 1)));
-    first += "QR";
+    // The same twins one step further down, below a counted list.
+    s.roots.push_back(
+        Node('b', false, 7, s.AddList({static_cast<std::uint16_t>(s.nodes.size() - 1)}, true)));
+    first += "QRb";
     if (GetParam()) s.nodes.push_back(Node('!', false, 1, 0xFFFFF)); // damaged, never reached
     s.firstLetters = first;
     TempDir dir;
@@ -203,7 +206,7 @@ TEST_P(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
     ASSERT_TRUE(d.Open());
     for (unsigned form = 2; form <= 7; ++form) {
         const unsigned count = form == 7 ? 200 : form;
-        for (const std::string root : {std::string(1, static_cast<char>('A' + form)),
+        for (const std::string& root : {std::string(1, static_cast<char>('A' + form)),
                                        std::string("a") + static_cast<char>('A' + form)}) {
             EXPECT_TRUE(d.IsWord(root + static_cast<char>(0x21 + count - 1))) << root;
             EXPECT_FALSE(d.IsWord(root + static_cast<char>(0x21 + count - 2))) << root;
@@ -215,6 +218,8 @@ TEST_P(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
     EXPECT_TRUE(d.IsWord("Qq"));
     EXPECT_TRUE(d.IsWord("Rqq"));
     EXPECT_FALSE(d.IsWord("Qqq"));
+    EXPECT_TRUE(d.IsWord("bqq"));
+    EXPECT_FALSE(d.IsWord("bqqq"));
     EXPECT_FALSE(d.IsWord(std::string("Q\0", 2)));
 }
 
@@ -226,22 +231,30 @@ TEST(DictionaryDamaged, OutOfAreaReferencesRaiseReadError) {
     s.nodes = {Node('b', true, 0, 0)};
     s.lists = {0, 0, 5, 0}; // offset 0: indices 0 and 5 (5 is beyond the node area)
     s.lists.push_back(9);   // offset 4: a count of 9 with nothing behind it
-    s.firstLetters = "abcdef";
+    // One step down: "g" leads through a sound list to "h", whose own list is the damaged one
+    // at offset 0.
+    s.nodes.push_back(Node('h', false, 2, 0));
+    const std::uint32_t sound = s.AddList({1, 0}, false);
+    s.firstLetters = "abcdefg";
     s.roots = {
         Node('a', false, 1, 7),       // single child beyond the node area
         Node('b', false, 2, 0),       // list holds index 5
-        Node('c', false, 3, 3),       // list runs past the area
+        Node('c', false, 3, 4),       // list runs past the area
         Node('d', false, 7, 4),       // counted list runs past the area
         Node('e', false, 7, 0xFFFFF), // offset beyond the area
         Node('f', false, 2, 0),       // list reaches the good index first
+        Node('g', false, 2, sound),
     };
     TempDir dir;
     WriteFile(dir / "bad.dct", Bytes("Bad", "", {s}));
     TDictionary d((dir / "bad.dct").string());
     ASSERT_TRUE(d.Open());
-    for (const char* w : {"ax", "bx", "cx", "dx", "ex"})
+    for (const char* w : {"ax", "bx", "cx", "dx", "ex", "ghx"})
         EXPECT_THROW(d.IsWord(w), EReadError) << w;
     EXPECT_TRUE(d.IsWord("fb"));
+    EXPECT_TRUE(d.IsWord("ghb"));
+    EXPECT_TRUE(d.IsWord("gb"));
+    EXPECT_FALSE(d.IsWord("gx"));
     // One-letter words never read a node.
     EXPECT_FALSE(d.IsWord("a"));
 }
