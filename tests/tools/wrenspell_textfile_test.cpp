@@ -1,6 +1,8 @@
 #include "tools/wrenspell/textfile.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 TEST(WrenspellTextFile, DecodesUtf8ToWindows1252AndKeepsOtherBytes) {
     struct Case {
@@ -16,6 +18,10 @@ TEST(WrenspellTextFile, DecodesUtf8ToWindows1252AndKeepsOtherBytes) {
         {"\xC3", "\xC3"},                                     // truncated sequence
         {"\xC0\xAF", "\xC0\xAF"},                             // overlong form
         {"\xED\xA0\x80", "\xED\xA0\x80"},                     // surrogate
+        // Long plain stretches before the first byte above 127, and after a BOM.
+        {std::string(70, 'a') + "\xC3\xA9", std::string(70, 'a') + "\xE9"},
+        {std::string(128, 'a') + "caf\xE9", std::string(128, 'a') + "caf\xE9"},
+        {"\xEF\xBB\xBF" + std::string(100, 'b'), std::string(100, 'b')},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeTextFile(c.in), c.out) << c.in;
@@ -29,17 +35,33 @@ TEST(WrenspellTextFile, AnsiToUtf8RoundTrips) {
 }
 
 TEST(WrenspellTextFile, LinesAndColumnsForEveryLineBreak) {
-    std::string text = "ab\ncd\r\nef\rg\n\nh";
-    TLineIndex index(text);
     struct Case {
         std::size_t offset;
         int line, column;
-    } cases[] = {{0, 1, 1}, {1, 1, 2},  {3, 2, 1},  {4, 2, 2},
-                 {7, 3, 1}, {10, 4, 1}, {12, 5, 1}, {13, 6, 1}};
-    for (const Case& c : cases) {
-        int line = 0, column = 0;
-        index.Locate(c.offset, line, column);
-        EXPECT_EQ(line, c.line) << c.offset;
-        EXPECT_EQ(column, c.column) << c.offset;
+    };
+    const struct {
+        std::string text;
+        std::vector<Case> cases;
+    } texts[] = {
+        {"ab\ncd\r\nef\rg\n\nh",
+         {{0, 1, 1},
+          {1, 1, 2},
+          {3, 2, 1},
+          {4, 2, 2},
+          {7, 3, 1},
+          {10, 4, 1},
+          {12, 5, 1},
+          {13, 6, 1}}},
+        // Line feeds only.
+        {"ab\ncd\n\nef\n", {{0, 1, 1}, {2, 1, 3}, {3, 2, 1}, {6, 3, 1}, {7, 4, 1}, {10, 5, 1}}},
+    };
+    for (const auto& t : texts) {
+        TLineIndex index(t.text);
+        for (const Case& c : t.cases) {
+            int line = 0, column = 0;
+            index.Locate(c.offset, line, column);
+            EXPECT_EQ(line, c.line) << c.offset;
+            EXPECT_EQ(column, c.column) << c.offset;
+        }
     }
 }

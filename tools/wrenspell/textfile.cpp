@@ -1,6 +1,7 @@
 #include "tools/wrenspell/textfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -56,6 +57,25 @@ bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
 
 void DecodeTextFileInPlace(std::string& bytes) {
     std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // Plain ASCII, by far the most common text, stays as it is: find the first byte above 127
+    // a block at a time.
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        std::size_t i = from;
+        constexpr std::size_t block = 64;
+        for (; i + block <= bytes.size(); i += block) {
+            unsigned char any = 0;
+            for (std::size_t k = 0; k < block; ++k)
+                any |= p[i + k];
+            if (any & 0x80) break;
+        }
+        while (i < bytes.size() && p[i] < 0x80)
+            ++i;
+        if (i == bytes.size()) {
+            if (from) bytes.erase(0, from);
+            return;
+        }
+    }
     // Validate first: text that is not UTF-8 stays as it is.
     std::string_view view(bytes);
     for (std::size_t i = from; i < view.size();) {
@@ -108,6 +128,14 @@ std::string AnsiToUtf8(std::string_view text) {
 
 TLineIndex::TLineIndex(std::string_view text) {
     FStarts.push_back(0);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    if (!std::memchr(begin, '\r', text.size())) {
+        // Only LF ends lines: jump from one to the next.
+        for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));)
+            FStarts.push_back(static_cast<std::size_t>(++p - begin));
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
             FStarts.push_back(i + 1);
