@@ -16,6 +16,7 @@
 #include "spell/parsers/parserfactory.h"
 
 #include <exception>
+#include <limits>
 
 // ---- Start operations ------------------------------------------------------------------------
 
@@ -133,6 +134,7 @@ void TSpellChecker::StartRun(std::unique_ptr<TParser> parser, TScope scope, int 
             FParser->SetRange(start, finish);
             break;
         }
+        FRunToTextEnd = scope == TScope::Whole || scope == TScope::FromCaret;
         FDialogPlaced = false;
         FParser->BeginCheck();
         ContinueCheck();
@@ -500,6 +502,9 @@ void TSpellChecker::DialogAction(int code) {
         EnableControl(7, false);
         ResetDialogControls();
         FParser->StartAtCaret();
+        // The text may have grown while the run waited: a run to the end of the text goes on
+        // to its end as it is now, not to where it ended before (every parser stops there).
+        if (FRunToTextEnd) FParser->RangeEnd = std::numeric_limits<int>::max() / 2;
         FParser->MoveToWordStart();
         FParser->WordLength = 0;
         ContinueCheck();

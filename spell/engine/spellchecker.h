@@ -341,6 +341,9 @@ private:
     // Bumped by every ContinueCheck: a loop that finds it changed after letting messages through
     // knows that a nested check (Start pressed meanwhile) has taken over.
     uint64_t FLoopGeneration = 0;
+    // The run covers the text to its end (the whole text, or from the caret): a Start after
+    // the user lengthened the text checks up to its new end.
+    bool FRunToTextEnd = false;
     bool FGeneratorDone = false;
 
     friend class TSpellCheckerAccess;

@@ -68,6 +68,38 @@ TEST_F(MemoRunTest, StartAfterAnEditResumesAtTheCaret) {
     EXPECT_EQ(memo.Text(), "the cat fox dog qzc");
 }
 
+// Words the user adds behind the old end of the text while the run waits are checked after
+// Start, for a run over the whole text as well as one from the caret; a run over the selection
+// still ends at the selection's end.
+TEST_F(MemoRunTest, StartAfterTheTextGrewChecksToItsNewEnd) {
+    const struct {
+        void (TSpellChecker::*Start)(TComponent*);
+        int Caret, SelLength;
+        std::vector<std::string> Stops;
+    } runs[] = {
+        {&TSpellChecker::CheckRunControl, 0, 0, {"qza", "qzb", "qzc"}},
+        {&TSpellChecker::CheckRunFromCaret, 0, 0, {"qza", "qzb", "qzc"}},
+        {&TSpellChecker::CheckRunSelection, 0, 7, {"qza"}},
+    };
+    for (const auto& run : runs) {
+        TTestMemo memo("qza cat");
+        memo.Select(run.Caret, run.SelLength);
+        (Speller.get()->*run.Start)(&memo);
+        ASSERT_EQ(Speller->CurrentWord(), "qza");
+        Dialog->Deactivated();
+        memo.Select(7, 0);
+        memo.ReplaceSel(" dog qzb the qzc", true);
+        memo.SetSelStart(4); // at "cat"
+        Dialog->Press(acStart);
+        std::vector<std::string> stops{"qza"};
+        while (Speller->Running()) {
+            stops.push_back(Speller->CurrentWord());
+            Dialog->Press(acIgnore);
+        }
+        EXPECT_EQ(stops, run.Stops);
+    }
+}
+
 TEST_F(MemoRunTest, ControlsWithoutAParserEndAtOnce) {
     TOwner plain;
     std::vector<std::string> events;
