@@ -119,6 +119,26 @@ TEST_F(SuggestionsTest, GeneratorCapitalsFromTheWordOnShow) {
     Dialog->Press(acCancel);
 }
 
+// Without immediate suggestions the background generator makes the one-change words itself:
+// "Paris" for "paris" comes only from changing the case of a letter, a change of the first
+// stage ("P" lies in the second half of the letters, which the second stage never uses).
+TEST_F(SuggestionsTest, BackgroundRunsTheFirstStageWithoutImmediateSuggestions) {
+    UseDictionary({"Paris", "pairs"}, Alphabet + "P");
+    Speller->BackgroundSuggestions = true;
+    for (const bool immediate : {false, true}) {
+        if (immediate)
+            Speller->Configuration()->Options.Include(soAutoSuggest);
+        else
+            Speller->Configuration()->Options.Exclude(soAutoSuggest);
+        std::string text = "paris";
+        Speller->CheckRunString(text);
+        // With immediate suggestions the dictionaries' search finds both one-change words and
+        // the generator only the second stage's (none here).
+        EXPECT_EQ(Dialog->Suggestions(), (TStringList{"Paris", "pairs"})) << immediate;
+        Dialog->Press(acCancel);
+    }
+}
+
 TEST_F(SuggestionsTest, BackgroundFollowsTheImmediateSuggestions) {
     UseDictionary({"quick", "quack"}, "uaqickxyzw");
     Speller->BackgroundSuggestions = true;
