@@ -55,6 +55,11 @@ TEST(WrenspellTextFile, LinesAndColumnsForEveryLineBreak) {
         // Line feeds only.
         {"ab\ncd\n\nef\n", {{0, 1, 1}, {2, 1, 3}, {3, 2, 1}, {6, 3, 1}, {7, 4, 1}, {10, 5, 1}}},
     };
+    // No text at all (not even a buffer): one line.
+    int line = 0, column = 0;
+    TLineIndex(std::string_view()).Locate(0, line, column);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(column, 1);
     for (const auto& t : texts) {
         TLineIndex index(t.text);
         for (const Case& c : t.cases) {

@@ -128,6 +128,7 @@ std::string AnsiToUtf8(std::string_view text) {
 
 TLineIndex::TLineIndex(std::string_view text) {
     FStarts.push_back(0);
+    if (text.empty()) return;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     if (!std::memchr(begin, '\r', text.size())) {
