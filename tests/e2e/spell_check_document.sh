@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Spell-checks a document in wren under Xvfb with Tools > Spell Check Document (F7): Change,
-# Delete of a repeated word, Add, Ignore All, Undo Last, Ignore; saves the document and checks
-# the saved text, the user dictionary and the configuration file that wren built at first start.
+# Spell-checks a document in wren under Xvfb with Tools > Spell Check Document: Change, Delete
+# of a repeated word, Add, Ignore All, Undo Last, Ignore; then its second line alone with Tools >
+# Spell Check Selected. Saves the document and checks the saved text, the user dictionary and
+# the configuration file that wren built at first start.
 # wren runs from a private copy of its folder, with private settings, so the user's own files
 # are never touched.
 #   spell_check_document.sh path/to/wren [picture-folder]
@@ -22,7 +23,8 @@ for dict in english.dct british.dct; do
   cp "$bin/$dict" "$work/bin/"
 done
 cp "$bin"/*.hlp "$work/bin/" 2>/dev/null || true
-printf 'Teh cat sat on the the mat. A zorblaxian wrod, a qwerp wrod.\n' > "$work/doc.txt"
+printf 'Teh cat sat on the the mat. A zorblaxian wrod, a qwerp wrod.\nSecond line with a mispelt wurd.\n' \
+  > "$work/doc.txt"
 
 inner=$(cat <<'INNER'
 set -euo pipefail
@@ -78,7 +80,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
 main=$(wait_window "^Wren - $work/doc.txt\$")
-menu F7
+menu alt+t Return # Tools > Spell Check Document
 dialog=$(wait_window '^Spell Check$')
 sleep 2
 change_to The  # Teh
@@ -89,6 +91,19 @@ answer alt+l   # qwerp: Undo Last, back at wrod
 change_to word # wrod
 answer alt+g   # qwerp: Ignore
 answer alt+g   # the second wrod stops again: its Ignore All was undone
+answer alt+g   # mispelt
+answer alt+g   # wurd
+done_box=$(wait_window '^Wren$')
+xdotool windowfocus --sync "$done_box"
+xdotool key Return
+gone_window '^Spell Check$'
+
+# The second line alone: the first line's qwerp and wrod must not stop this run.
+menu ctrl+End Left shift+Home alt+t Down Return # Tools > Spell Check Selected
+dialog=$(wait_window '^Spell Check$')
+sleep 2
+answer alt+g   # mispelt
+change_to word # wurd
 done_box=$(wait_window '^Wren$')
 xdotool windowfocus --sync "$done_box"
 xdotool key Return
@@ -98,7 +113,7 @@ menu alt+f Down Down Return # File > Save
 sleep 1
 
 if [ -n "$shots" ]; then
-  menu F7 # stops at qwerp
+  menu ctrl+Home F7 # stops at qwerp
   dialog=$(wait_window '^Spell Check$')
   sleep 2
   import -window "$dialog" "$shots/spell-dialog.png"
@@ -129,7 +144,8 @@ INNER
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work" "$shots"
 
 fail() { echo "$1" >&2; exit 1; }
-expected='The cat sat on the mat. A zorblaxian word, a qwerp wrod.'
+expected='The cat sat on the mat. A zorblaxian word, a qwerp wrod.
+Second line with a mispelt word.'
 saved="$(tr -d '\r' < "$work/doc.txt")"
 [ "$saved" = "$expected" ] || fail "saved text: '$saved', expected '$expected'"
 [ -f "$work/bin/default.udt" ] || fail "default.udt was not written"
