@@ -1,11 +1,22 @@
 // Edit commands, find and link targets of the main window.
 
+#include "app/aboutbox.h"
 #include "app/commands.h"
 #include "app/finddialog.h"
 #include "umain_fixture.h"
 
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
+
+// Takes the URLs the desktop would open.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList Opened;
+public slots:
+    void Open(const QUrl& url) { Opened << url.toString(); }
+};
 
 namespace {
 
@@ -140,3 +151,87 @@ TEST(LinkTargetUrl, OpensWebAndMailLinksOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandsTest, LinkClicksOpenWebAndMailLinksWithEitherButton) {
+    TUrlCatcher catcher;
+    const QStringList schemes{"http", "https", "mailto", "file", "javascript"};
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    Show();
+    ASSERT_TRUE(Form->RichEdit1->OnURLClick);
+    const struct {
+        const char* text;
+        Qt::MouseButton button;
+    } clicks[] = {
+        {"www.example.org", Qt::RightButton},       {"https://example.org/a", Qt::LeftButton},
+        {"mailto:me@example.org", Qt::RightButton}, {"file:///etc/passwd", Qt::LeftButton},
+        {"javascript:alert(1)", Qt::LeftButton},
+    };
+    for (const auto& click : clicks)
+        Form->RichEdit1->OnURLClick(Form->RichEdit1, QString::fromUtf8(click.text), click.button);
+    for (const QString& scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_EQ(catcher.Opened, (QStringList{"http://www.example.org", "https://example.org/a",
+                                           "mailto:me@example.org"}));
+    EXPECT_TRUE(Script->Shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandsTest, AboutBoxIsModelessAndOnlyHiddenByOk) {
+    TAboutBox box;
+    Form->AboutBox = &box;
+    Show();
+    EXPECT_FALSE(box.isVisible());
+    Form->About1->trigger();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(box.isModal());
+    EXPECT_EQ(box.windowTitle(), "About");
+    EXPECT_EQ(box.size(), QSize(317, 306));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_FALSE(box.windowFlags() &
+                 (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_EQ(box.palette().color(QPalette::Window), QColor(192, 220, 192));
+    auto* name = box.findChild<QLabel*>("Label1");
+    auto* version = box.findChild<QLabel*>("Label2");
+    auto* ok = box.findChild<QPushButton*>("OKButton");
+    ASSERT_TRUE(name && version && ok);
+    EXPECT_EQ(name->text(), "WREN");
+    EXPECT_EQ(name->pos(), QPoint(96, 40));
+    EXPECT_TRUE(name->font().italic());
+    EXPECT_EQ(name->font().pixelSize(), 19);
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(version->text(), "Version 2.0");
+    EXPECT_EQ(version->pos(), QPoint(96, 80));
+    EXPECT_EQ(version->font().pixelSize(), 11);
+    EXPECT_EQ(ok->geometry(), QRect(121, 248, 75, 25));
+    EXPECT_TRUE(ok->isDefault());
+
+    // The main window stays usable meanwhile; About again keeps the one box.
+    Form->RichEdit1->SetSelText(QStringLiteral("typed"));
+    Form->About1->trigger();
+    EXPECT_TRUE(box.isVisible());
+    ok->click();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(Form->RichEdit1->Text(), "typed");
+    Form->AboutBox = nullptr;
+}
+
+TEST_F(CommandsTest, WordwrapKeepsAnUnmodifiedDocumentUnmodified) {
+    Show();
+    SetText(QStringLiteral("a long line of text that wraps"));
+    Form->RichEdit1->SetModified(false);
+    Form->Wordwrap1->trigger();
+    Form->Wordwrap1->trigger();
+    EXPECT_TRUE(Form->RichEdit1->WordWrap());
+    EXPECT_FALSE(Form->RichEdit1->Modified());
+    EXPECT_EQ(Form->RichEdit1->Text(), "a long line of text that wraps");
+}
+
+} // namespace
+
+#include "commands_test.moc"
