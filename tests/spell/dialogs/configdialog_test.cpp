@@ -10,8 +10,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -511,3 +513,51 @@ TEST_F(ConfigDialogTest, SpellCheckerOpensTheRegisteredDialog) {
 }
 
 } // namespace
+
+// The Qt file dialogs behind the Dictionaries page: open takes an existing file; save adds the
+// default extension and asks before creating a file.
+TEST(ConfigFileDialogs, QtDialogsReturnTheChosenFile) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    std::string dir = temp.path().toStdString();
+    std::ofstream(dir + "/words.udt") << "[Added]\n";
+    SetConfigFileDialogProvider(nullptr);
+    const TFileDialogProvider& provider = ConfigFileDialogProvider();
+
+    struct TCase {
+        bool Save;
+        std::string Typed;
+        std::string Expected;
+        bool AsksToCreate;
+    };
+    const TCase cases[] = {{false, "words.udt", dir + "/words.udt", false},
+                           {true, "fresh", dir + "/fresh.udt", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Title");
+            EXPECT_EQ(dialog->nameFilters().value(0), "User Dictionaries (*.udt *.dic)");
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                asked = true;
+                box->button(QMessageBox::Yes)->click();
+            });
+            dialog->selectFile(QString::fromStdString(c.Typed));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        TFileDialogRequest request;
+        request.Save = c.Save;
+        request.Title = "Title";
+        request.Filter = "User Dictionaries|*.udt;*.dic";
+        request.DefaultExt = "udt";
+        request.InitialDir = dir;
+        std::string chosen;
+        EXPECT_TRUE(provider(nullptr, request, chosen));
+        EXPECT_EQ(chosen, c.Expected);
+        EXPECT_EQ(asked, c.AsksToCreate);
+    }
+}
