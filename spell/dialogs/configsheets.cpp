@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -251,8 +252,10 @@ TDictSheet::TDictSheet(TConfigDialog* dialog, QTabWidget* pageControl, TConfigur
     for (const auto& [control, context] : contexts)
         FDialog->SetHelpContext(control, context);
 
-    for (QListWidget* list : {MainList, UserList})
+    for (QListWidget* list : {MainList, UserList}) {
         list->viewport()->installEventFilter(this);
+        list->installEventFilter(this); // Space toggles from the keyboard
+    }
     connect(MainAdd, &QPushButton::clicked, this, [this] { AddMainClick(); });
     connect(UserAdd, &QPushButton::clicked, this, [this] { AddUserClick(); });
     connect(UserNew, &QPushButton::clicked, this, [this] { NewUserClick(); });
@@ -476,6 +479,12 @@ void TDictSheet::AddWordsClick(int boxIndex) {
 }
 
 bool TDictSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        (watched == MainList || watched == UserList)) {
+        ToggleEntry(static_cast<QListWidget*>(watched));
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && mouse->position().x() < kToggleZone) {

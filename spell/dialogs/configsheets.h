@@ -98,7 +98,7 @@ public:
     QComboBox* AddWordsBox;
 
     // Actions, one per control event.
-    void ToggleEntry(QListWidget* list); // release near the left edge
+    void ToggleEntry(QListWidget* list); // release near the left edge, or Space
     void AddMainClick();
     void AddUserClick();
     void NewUserClick();

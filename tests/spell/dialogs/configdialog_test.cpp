@@ -250,6 +250,11 @@ TEST_F(ConfigDialogTest, ClickingTheBoxTogglesClickingTheTextSelects) {
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_FALSE(Working().Mains[0]->Enabled);
 
+    // Space toggles the selected entry from the keyboard.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(Working().Mains[0]->Enabled);
+
     // A main dictionary whose file is missing cannot be enabled.
     ClickRow(list, 2, 5);
     EXPECT_FALSE(Working().Mains[2]->Enabled);
