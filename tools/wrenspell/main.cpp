@@ -21,10 +21,12 @@
 #include "tools/wrenspell/textfile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +42,21 @@ void Usage(std::FILE* to) {
                to);
 }
 
+// Asks the kernel to back the pages of a large buffer at once: one call instead of a page fault
+// for every page as the buffer fills. A kernel without the request leaves the faults as they were.
+void PrefaultPages(void* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    if (size >= (1u << 20) && to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 // Reads the whole file into bytes: room for it is reserved once from the file's length, and
 // the chunks are read through a small buffer that stays in the cache.
 bool ReadFile(const std::string& path, std::string& bytes) {
@@ -47,8 +64,10 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     if (fd < 0) return false;
     struct stat st {};
     bytes.clear();
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         bytes.reserve(static_cast<std::size_t>(st.st_size));
+        PrefaultPages(bytes.data(), bytes.capacity());
+    }
     char buffer[1 << 16];
     bool ok = true;
     for (;;) {
