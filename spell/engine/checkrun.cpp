@@ -12,6 +12,7 @@
 #include "spell/dictionaries/userdictionary.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/engine/suggestiontarget.h"
+#include "spell/engine/wordmemo.h"
 #include "spell/parsers/parser.h"
 #include "spell/parsers/parserfactory.h"
 
@@ -108,6 +109,7 @@ void TSpellChecker::StartRun(std::unique_ptr<TParser> parser, TScope scope, int 
     FRunning = true;
     try {
         Activate();
+        FKnownWords.reset(); // each run asks the dictionaries afresh (their files may be new)
         if (FResetWordCount) FWordsChecked = 0;
         FCurrentWord.clear();
 
@@ -184,6 +186,10 @@ bool TSpellChecker::YieldNow() {
 void TSpellChecker::ContinueCheck() {
     if (!FParser) return;
     const uint64_t generation = ++FLoopGeneration;
+    // The memo answers for the dictionaries as they are now: checked again wherever messages
+    // may have changed them (here, after a stop, and after each yield of the loop).
+    if (!FKnownWords) FKnownWords = std::make_unique<TKnownWordMemo>();
+    FKnownWords->Matches(FMainDictionaries);
     TVerdict verdict = TVerdict::Accepted;
     try {
         FRepeatedWord = false;
@@ -199,6 +205,7 @@ void TSpellChecker::ContinueCheck() {
                 Application().ProcessMessages();
                 // Cancelled meanwhile, or a nested check (Start) has taken over.
                 if (!FParser || FLoopGeneration != generation) return;
+                FKnownWords->Matches(FMainDictionaries);
             }
         }
     } catch (const std::exception& error) {

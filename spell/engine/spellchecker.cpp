@@ -9,6 +9,7 @@
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
 #include "spell/dictionaries/userdictionary.h"
+#include "spell/engine/wordmemo.h"
 #include "spell/parsers/parser.h"
 
 #include <algorithm>

@@ -25,6 +25,7 @@
 class TConfiguration;
 class TDialogControl;
 class TDictionary;
+class TKnownWordMemo;
 class TLanguages;
 class TParser;
 class TTrieLookupList;
@@ -274,6 +275,8 @@ protected:
 
     // Word-check internals without allocation.
     bool IsKnownWordImpl(std::string_view word);
+    // IsKnownWord for the word check of a run, through the memo of the dictionaries' answers.
+    bool IsKnownWordInRun(std::string_view word);
     std::string_view TrimAffixesView(std::string_view word) const;
     const std::string& LowerInto(const std::string& word, std::string& buffer);
     TSpellOptions RunOptions() const;
@@ -344,6 +347,8 @@ private:
     // The run covers the text to its end (the whole text, or from the caret): a Start after
     // the user lengthened the text checks up to its new end.
     bool FRunToTextEnd = false;
+    // The main dictionaries' answers for the words checked; made at the first run.
+    std::unique_ptr<TKnownWordMemo> FKnownWords;
     bool FGeneratorDone = false;
 
     friend class TSpellCheckerAccess;

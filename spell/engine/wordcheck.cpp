@@ -5,12 +5,28 @@
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
 #include "spell/engine/spellchecker.h"
+#include "spell/engine/wordmemo.h"
 #include "spell/parsers/parser.h"
 
 bool TSpellChecker::IsKnownWordImpl(std::string_view word) {
     for (const auto& dictionary : FMainDictionaries)
         if (dictionary->IsWord(word)) return true;
     return FUserWords && FUserWords->Find(word);
+}
+
+bool TSpellChecker::IsKnownWordInRun(std::string_view word) {
+    if (!FKnownWords) return IsKnownWordImpl(word);
+    int known = FKnownWords->Find(word);
+    if (known < 0) {
+        known = 0;
+        for (const auto& dictionary : FMainDictionaries)
+            if (dictionary->IsWord(word)) {
+                known = 1;
+                break;
+            }
+        FKnownWords->Store(word, known);
+    }
+    return known || (FUserWords && FUserWords->Find(word));
 }
 
 bool TSpellChecker::IsKnownWord(std::string_view word) {
@@ -100,17 +116,17 @@ TSpellChecker::TVerdict TSpellChecker::ExamineWord(const std::string& previous) 
 
     // Known words: the word, its lower case, both without ignorable prefixes and suffixes.
     // Lookups that would repeat an earlier one (a word already in lower case) are skipped.
-    bool known = IsKnownWordImpl(w);
+    bool known = IsKnownWordInRun(w);
     if (!known) {
         const std::string& lower = LowerInto(w, FLowerBuffer);
         bool sameLower = lower == w;
-        if (!sameLower) known = IsKnownWordImpl(lower);
+        if (!sameLower) known = IsKnownWordInRun(lower);
         if (!known) {
             std::string_view trimmed = TrimAffixesView(w);
-            if (trimmed.size() != w.size()) known = IsKnownWordImpl(trimmed);
+            if (trimmed.size() != w.size()) known = IsKnownWordInRun(trimmed);
             if (!known && !sameLower) {
                 std::string_view trimmedLower = TrimAffixesView(lower);
-                if (trimmedLower.size() != lower.size()) known = IsKnownWordImpl(trimmedLower);
+                if (trimmedLower.size() != lower.size()) known = IsKnownWordInRun(trimmedLower);
             }
         }
     }

@@ -1,6 +1,7 @@
 // The word check: the rules in their order, affixes, case functions and repeated words.
 
 #include "enginetestsupport.h"
+#include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
 
 using namespace enginetest;
@@ -132,6 +133,26 @@ TEST_F(WordCheckTest, EmptyWordAndDigits) {
     EXPECT_FALSE(TSpellChecker::IsAllDigits("12a"));
     EXPECT_TRUE(TSpellChecker::HasDigit("B52"));
     EXPECT_FALSE(TSpellChecker::HasDigit("Bee"));
+}
+
+} // namespace
+
+namespace {
+
+// The answers the word check remembers within a run follow the dictionaries: a dictionary
+// closed while the run waits no longer knows its words, and a file rewritten between runs is
+// asked afresh.
+TEST_F(WordCheckTest, RememberedAnswersFollowTheDictionaries) {
+    std::string text = "the qzx the";
+    Speller->CheckRunString(text);
+    ASSERT_EQ(Speller->CurrentWord(), "qzx");
+    Speller->MainDictionaries().front()->Close();
+    Dialog->Press(acIgnore);
+    EXPECT_EQ(Speller->CurrentWord(), "the");
+    Dialog->Press(acCancel);
+
+    WriteDictionary(Dir.File("english.dct"), {"the", "qzx"}, Letters());
+    EXPECT_TRUE(Stops("the qzx the").empty());
 }
 
 } // namespace
