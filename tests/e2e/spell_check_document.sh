@@ -97,6 +97,9 @@ done_box=$(wait_window '^Wren$')
 xdotool windowfocus --sync "$done_box"
 xdotool key Return
 gone_window '^Spell Check$'
+# The added word reaches the user dictionary when the run ends, not only when wren ends.
+grep -q 'zorblaxian' "$work/bin/default.udt" 2>/dev/null ||
+  { echo "default.udt was not written at the end of the run" >&2; exit 1; }
 
 # The second line alone: the first line's qwerp and wrod must not stop this run.
 menu ctrl+End Left shift+Home alt+t Down Return # Tools > Spell Check Selected
