@@ -11,7 +11,9 @@
 #include "platform/errors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
 #include <QPrinter>
 #include <QScrollArea>
@@ -194,8 +196,35 @@ void Tzmainform::SpeedButton6Click() {
 // ---- Help ----
 
 bool Tzmainform::ShowHelpTopic(const QString& file, const QString& topic) {
-    if (!FHelpWindow) FHelpWindow = new THelpWindow(this);
+    // A modal dialog (the spell checker's options) would block a help window owned by the main
+    // window: the help then moves to the dialog and comes back when the dialog closes.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner || owner == FHelpWindow) owner = this;
+    if (!FHelpWindow) {
+        FHelpWindow = new THelpWindow(owner);
+    } else if (FHelpWindow->parentWidget() != owner) {
+        const QRect place = FHelpWindow->geometry();
+        FHelpWindow->setParent(owner, Qt::Window);
+        FHelpWindow->setGeometry(place);
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(owner)) {
+        connect(dialog, &QDialog::finished, this, &Tzmainform::TakeBackHelpWindow,
+                Qt::UniqueConnection);
+    }
     return FHelpWindow->ShowTopic(file, topic);
+}
+
+THelpWindow* Tzmainform::HelpWindow() const {
+    return FHelpWindow;
+}
+
+void Tzmainform::TakeBackHelpWindow() {
+    if (!FHelpWindow || FHelpWindow->parentWidget() == this) return;
+    const bool shown = FHelpWindow->isVisible();
+    const QRect place = FHelpWindow->geometry();
+    FHelpWindow->setParent(this, Qt::Window);
+    FHelpWindow->setGeometry(place);
+    if (shown) FHelpWindow->show();
 }
 
 void Tzmainform::Contents1Click() {

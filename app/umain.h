@@ -17,6 +17,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -226,9 +227,10 @@ public:
 
     // ---- Help ----
     // Shows a help file at a topic in the help window (made on first use); the spell checker's
-    // help comes here too. False when the file cannot be found (the window says so).
+    // help comes here too. False when the file cannot be found (the window says so). While a
+    // modal dialog is open the help window belongs to it, so that it can be used beside it.
     bool ShowHelpTopic(const QString& file, const QString& topic);
-    THelpWindow* HelpWindow() const { return FHelpWindow; }
+    THelpWindow* HelpWindow() const;
 
     // ---- Errors ----
     // The standard error box: title the application title, the text with a full stop added when
@@ -245,6 +247,7 @@ protected:
 
 private:
     void CreateComponents();
+    void TakeBackHelpWindow();
     void CreateSpeller();
     void CreateFormStorage();
     void CreateToolbar();
@@ -262,6 +265,6 @@ private:
     std::unique_ptr<TWindowDialogs> FDialogs;
     std::unique_ptr<TWindowPlacementHost> FPlacementHost;
     std::unique_ptr<TCommandDialogs> FCommandDialogs;
-    THelpWindow* FHelpWindow = nullptr; // a Qt child of the window
+    QPointer<THelpWindow> FHelpWindow; // a Qt child of the window, or of a modal dialog
     bool FShown = false;
 };
