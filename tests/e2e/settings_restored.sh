@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts wren under Xvfb, picks a document background colour in the colour panel, hides the
 # toolbar and the colour panel and turns word wrap off, exits; starts it again and checks that the
-# window comes back that way (on screen and in wren26.ini), then exits again.
+# window comes back that way (on screen and in wren26.ini); opens the help with F1 and exits again.
 set -euo pipefail
 wren="$1"
 work="$(mktemp -d)"
@@ -90,6 +90,11 @@ for point in "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))" \
   got=$(pixel $point)
   [ "$got" = "$want" ] || { echo "at $point the window shows $got, expected $want" >&2; exit 1; }
 done
+# F1 opens the user's guide in the help window; closing the main window still ends the program.
+xdotool key F1
+wait_window '^Wren Help$' > /dev/null
+xdotool windowfocus --sync "$main"
+sleep 0.3
 exit_wren
 # Restored, then saved again at closing: the file still holds the changes.
 expect_settings
