@@ -514,6 +514,9 @@ void TSpellChecker::DialogAction(int code) {
         if (FRunToTextEnd) FParser->RangeEnd = std::numeric_limits<int>::max() / 2;
         FParser->MoveToWordStart();
         FParser->WordLength = 0;
+        // The word shown is read again: it is not the word before itself (a word that became
+        // known meanwhile, through Options say, would stop the run as its own repetition).
+        FCurrentWord.clear();
         ContinueCheck();
         break;
     case 2: { // Undo Last

@@ -1,11 +1,13 @@
 // The configuration dialog through its widgets: the Dictionaries page, the Options page, the
 // sizes, closing, and the spell checker opening it.
 #include "platform/application.h"
+#include "platform/qt/qteditcontrols.h"
 #include "spell/dialogs/configdialog.h"
 #include "spell/dialogs/configsheets.h"
 #include "spell/dialogs/spelldialog.h"
 #include "spell/dictionaries/configuration.h"
 #include "spell/dictionaries/dctwriter.h"
+#include "spell/dictionaries/dictionary.h"
 #include "spell/engine/spellchecker.h"
 
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <deque>
 #include <fstream>
@@ -565,4 +568,54 @@ TEST(ConfigFileDialogs, QtDialogsReturnTheChosenFile) {
         EXPECT_EQ(chosen, c.Expected);
         EXPECT_EQ(asked, c.AsksToCreate);
     }
+}
+
+// A dictionary enabled with Options in the middle of a run serves the rest of that run: Start
+// checks the word shown again, and a word rejected before is accepted at its next occurrence.
+TEST_F(ConfigDialogTest, DictionaryEnabledDuringARunServesTheRestOfIt) {
+    std::ofstream(FDir + "english.dct", std::ios::binary)
+        << BuildDctFile({"color", "the", "test", "us", "a"}, "American English");
+    std::ofstream(FDir + "british.dct", std::ios::binary)
+        << BuildDctFile({"colour", "the"}, "British English");
+    Store({"Tenglish.dct", "Fbritish.dct"}, {"Tdefault.udt"}, 0);
+    RegisterQtSpellDialogs();
+    auto checker = std::make_unique<TSpellChecker>();
+    checker->BeginLoading();
+    checker->SetConfigInAppDir(false);
+    checker->SetConfigFileName(CfgPath());
+    checker->BackgroundSuggestions = false;
+    checker->WaitForCompletion = false;
+    checker->Loaded();
+    QTextEdit edit;
+    edit.resize(300, 100);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    TQtTextEditMemo memo(&edit);
+    edit.setPlainText("colour tset colour");
+
+    checker->CheckRunControl(&memo);
+    ASSERT_TRUE(checker->Running());
+    EXPECT_EQ(checker->CurrentWord(), "colour");
+    auto* spellDialog = dynamic_cast<TSpellCheckDialog*>(checker->Dialog());
+    ASSERT_NE(spellDialog, nullptr);
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TConfigDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ClickRow(dialog->DictSheet->MainList, 1, 5);
+        dialog->OKBtn->click();
+    });
+    spellDialog->Options->click();
+    EXPECT_EQ(checker->MainDictionaries().size(), 2u);
+    EXPECT_EQ(checker->CurrentWord(), "colour") << "the run stays at the word";
+    ASSERT_TRUE(spellDialog->Start->isEnabled()) << "the configuration dialog took the activation";
+    spellDialog->Start->click();
+    EXPECT_EQ(checker->CurrentWord(), "tset");
+    spellDialog->Ignore->click();
+    EXPECT_FALSE(checker->Running()) << "stopped at " << checker->CurrentWord();
+
+    checker.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RegisterSpellDialogFactory(nullptr);
+    RegisterConfigDialogFactory(nullptr);
 }
