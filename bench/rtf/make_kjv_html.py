@@ -9,14 +9,23 @@ import html
 import sys
 
 src, words_wanted, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+# `bible` prints a "Book N" line before each chapter and "  V text" for each verse; a line
+# "Book N:V text" is taken as well.
 verses = []
+chapter_name = ""
 for line in open(src, encoding="utf-8", errors="replace"):
     line = line.rstrip()
-    if not line:
+    if not line.strip():
         continue
-    ref, _, text = line.partition(" ")
-    if ":" in ref and text:
-        verses.append((ref, text))
+    number, _, text = line.strip().partition(" ")
+    if line[0].isspace() and number.isdigit() and text:
+        verses.append(("%s:%s" % (chapter_name, number), text))
+    elif ":" in number and text:
+        verses.append((number, text))
+    else:
+        chapter_name = line.strip()
+if not verses:
+    sys.exit("%s: no verses found" % src)
 
 colours = ["#c00000", "#0070c0", "#00a050", "#7030a0"]
 parts = ['<html><head><meta charset="utf-8"></head><body>']
