@@ -10,7 +10,7 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
 scripts/deps.sh scripts/packages.txt scripts/bench-packages.txt
 cmake -S . -B "$build" -G Ninja -DWREN_BENCH=ON -DWREN_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target rtf_bench -- -j"${BENCH_BUILD_JOBS:-2}" >/dev/null
-data="$build/rtf-bench"
+data="$PWD/$build/rtf-bench"
 mkdir -p "$data"
 export HOME="$data/home"  # LibreOffice's own profile
 [ -s "$data/kjv.txt" ] || bible -l10000 'gen1:1-rev22:21' >"$data/kjv.txt"
@@ -18,21 +18,26 @@ for words in 100000 1000000; do
   name="kjv-$words"
   if [ ! -s "$data/$name.rtf" ]; then
     python3 bench/rtf/make_kjv_html.py "$data/kjv.txt" "$words" "$data/$name.html" >/dev/null
-    soffice --headless --infilter="HTML (StarWriter)" --convert-to rtf --outdir "$data" \
-      "$data/$name.html" >/dev/null 2>&1
+    # A fresh LibreOffice profile can make the first start end early (exit 81): try again.
+    for _ in 1 2 3; do
+      soffice --headless --infilter="HTML (StarWriter)" --convert-to rtf --outdir "$data" \
+        "$data/$name.html" >/dev/null 2>&1 || true
+      [ -s "$data/$name.rtf" ] && break
+    done
+    [ -s "$data/$name.rtf" ] || { echo "LibreOffice did not convert $name.html" >&2; exit 1; }
   fi
 done
 files=("$data/kjv-100000.rtf" "$data/kjv-1000000.rtf")
 
 echo "== Wren (best of $runs)"
-"$build/bench/rtf/rtf_bench" -n "$runs" "${files[@]}"
+"$build/bin/rtf_bench" -n "$runs" "${files[@]}"
 
 # LibreOffice: seconds for one conversion, best of $runs; an empty document gives its start-up.
 best() {  # best wall time of a command, in seconds
   local b=""
   for _ in $(seq "$runs"); do
     local t0 t1
-    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
+    t0=$(date +%s.%N); "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }; t1=$(date +%s.%N)
     b=$(echo "$t1 $t0 ${b:-999999}" | awk '{d=$1-$2; print (d<$3)?d:$3}')
   done
   echo "$b"

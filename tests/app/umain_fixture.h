@@ -3,6 +3,7 @@
 // dialog or message box shown is recorded in order.
 
 #include "app/colorbutton.h"
+#include "app/formstorage.h"
 #include "app/panels.h"
 #include "app/umain.h"
 
@@ -112,6 +113,8 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("Wren"));
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(Folder.isValid());
+        // Every window saves its settings when it goes: each test starts from the designed ones.
+        QFile::remove(QString::fromStdString(SettingsFilePath("wren26.ini")));
         auto dialogs = std::make_unique<TScriptedDialogs>();
         Script = dialogs.get();
         Form = std::make_unique<Tzmainform>(std::move(dialogs));
