@@ -23,8 +23,7 @@ struct TResult {
 class WrenspellRun : public testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(WREN_BIN_DIR) / "wrenspell"))
-            GTEST_SKIP() << "wrenspell is not built (the spell checker is not in the tree yet)";
+        ASSERT_TRUE(fs::exists(fs::path(WREN_BIN_DIR) / "wrenspell"));
         std::random_device rd;
         FDir = fs::temp_directory_path() / ("wrenspell_test_" + std::to_string(rd()));
         fs::create_directories(FDir);
