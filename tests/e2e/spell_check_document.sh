@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Spell-checks a document in wren under Xvfb with Tools > Spell Check Document: Change, Delete
 # of a repeated word, Add, Ignore All, Undo Last, Ignore; then its second line alone with Tools >
-# Spell Check Selected. Saves the document and checks the saved text, the user dictionary and
-# the configuration file that wren built at first start.
+# Spell Check Selected, where an option switched on with Options serves the rest of the run.
+# Saves the document and checks the saved text, the user dictionary and the configuration file
+# that wren built at first start.
 # wren runs from a private copy of its folder, with private settings, so the user's own files
 # are never touched.
 #   spell_check_document.sh path/to/wren [picture-folder]
@@ -23,7 +24,7 @@ for dict in english.dct british.dct; do
   cp "$bin/$dict" "$work/bin/"
 done
 cp "$bin"/*.hlp "$work/bin/" 2>/dev/null || true
-printf 'Teh cat sat on the the mat. A zorblaxian wrod, a qwerp wrod.\nSecond line with a mispelt wurd.\n' \
+printf 'Teh cat sat on the the mat. A zorblaxian wrod, a qwerp wrod.\nSecond line with a mispelt wurd WRXQ.\n' \
   > "$work/doc.txt"
 
 inner=$(cat <<'INNER'
@@ -93,11 +94,16 @@ answer alt+g   # qwerp: Ignore
 answer alt+g   # the second wrod stops again: its Ignore All was undone
 answer alt+g   # mispelt
 answer alt+g   # wurd
+answer alt+g   # WRXQ
 done_box=$(wait_window '^Wren$')
 xdotool windowfocus --sync "$done_box"
 xdotool key Return
 gone_window '^Spell Check$'
 # The added word reaches the user dictionary when the run ends, not only when wren ends.
+for _ in $(seq 1 50); do
+  grep -q 'zorblaxian' "$work/bin/default.udt" 2>/dev/null && break
+  sleep 0.1
+done
 grep -q 'zorblaxian' "$work/bin/default.udt" 2>/dev/null ||
   { echo "default.udt was not written at the end of the run" >&2; exit 1; }
 
@@ -107,6 +113,19 @@ dialog=$(wait_window '^Spell Check$')
 sleep 2
 answer alt+g   # mispelt
 change_to word # wurd
+# WRXQ: Options, Ignore words in UPPERCASE, OK; then Start reads the word again and accepts it.
+answer alt+o
+config=$(wait_window '^Spell Check Configuration$')
+xdotool windowfocus --sync "$config"
+sleep 0.5
+xdotool mousemove --window "$config" 120 12 click 1 # the Options tab
+sleep 0.5
+xdotool key --delay 200 alt+u Return
+gone_window '^Spell Check Configuration$'
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool mousemove --window "$dialog" 45 94 click 1 # Start
+sleep 2
 done_box=$(wait_window '^Wren$')
 xdotool windowfocus --sync "$done_box"
 xdotool key Return
@@ -148,7 +167,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work" "$shots"
 
 fail() { echo "$1" >&2; exit 1; }
 expected='The cat sat on the mat. A zorblaxian word, a qwerp wrod.
-Second line with a mispelt word.'
+Second line with a mispelt word WRXQ.'
 saved="$(tr -d '\r' < "$work/doc.txt")"
 [ "$saved" = "$expected" ] || fail "saved text: '$saved', expected '$expected'"
 [ -f "$work/bin/default.udt" ] || fail "default.udt was not written"
@@ -160,4 +179,5 @@ cfg="$work/bin/SPELL.CFG"
 grep -q "=T$work/bin/english.dct" "$cfg" || fail "english.dct not enabled: $(cat "$cfg")"
 grep -q "=F$work/bin/british.dct" "$cfg" || fail "british.dct not listed disabled: $(cat "$cfg")"
 grep -q "U_DCT_0=T$work/bin/default.udt" "$cfg" || fail "default.udt not configured: $(cat "$cfg")"
+grep -q "^soUpcase=1" "$cfg" || fail "the option set with Options was not kept: $(cat "$cfg")"
 echo "spell check of the document: ok"
