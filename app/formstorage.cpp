@@ -92,6 +92,7 @@ std::string TFormStorage::ScreenSuffix() const {
 
 void TFormStorage::RestoreFormPlacement() {
     FRestored = true;
+    FSettingsRead = false;
     try {
         TIniFile ini(FIniFileName);
         Restore(ini);
@@ -104,7 +105,8 @@ void TFormStorage::Restore(TIniFile& ini) {
     auto read = [&](const std::string& key) {
         return UnquoteProfileValue(ini.ReadString(FSection, key, ""));
     };
-    if (ini.ReadInteger(FSection, "FormVersion", 0) < FVersion) return;
+    FSettingsRead = ini.ReadInteger(FSection, "FormVersion", 0) >= FVersion;
+    if (!FSettingsRead) return;
 
     // Placement: the keys of this screen size first, the plain ones otherwise.
     const std::string suffix = ScreenSuffix();

@@ -79,6 +79,8 @@ public:
     void SaveOnDestroy();
 
     bool Restored() const { return FRestored; }
+    // False when the last restore read nothing: the file is of an older version.
+    bool SettingsRead() const { return FSettingsRead; }
 
     // The key of a property: "RichEdit1.Color" -> "RichEdit1_Color".
     static std::string PropertyKey(const std::string& path);
@@ -94,6 +96,7 @@ private:
     int FVersion = 0;
     std::vector<TStoredProperty> FStoredProps;
     bool FRestored = false;
+    bool FSettingsRead = false;
     bool FSaved = false;
 };
 

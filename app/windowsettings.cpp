@@ -102,6 +102,9 @@ void Tzmainform::CreateFormStorage() {
 
 void Tzmainform::FormStorageRestore() {
     FormStorage1->RestoreFormPlacement();
+    // The designed state is maximised; every settings file replaces it (no file at all means the
+    // normal state), except one of a version this program does not read.
+    if (!FormStorage1->SettingsRead()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Tzmainform::FormStorageSave() {

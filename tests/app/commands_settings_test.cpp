@@ -140,6 +140,8 @@ TEST_F(SettingsTest, ValuesWrittenByHandFollowTheRestoreRules) {
         if (QString(c.name).contains("dots-per-inch")) {
             EXPECT_NE(Form->geometry().topLeft(), QPoint(30, 40)) << c.name;
         }
+        // Only a file this program does not read leaves the designed maximised state.
+        EXPECT_EQ(Form->isMaximized(), QString(c.name).contains("older version")) << c.name;
         EXPECT_TRUE(Script->Shown.empty()) << c.name;
     }
 }
