@@ -1,13 +1,16 @@
 #pragma once
 // A memo of the main dictionaries' answers for the words of a check run. Real text repeats its
-// words all the time, and asking the memo costs a hash and a comparison where a dictionary walks
-// its graph. It remembers the answers of the dictionaries that were open when it was last
-// cleared (see Matches): the spell checker clears it whenever that set or their open state
-// changes.
+// words all the time, and asking the memo costs a multiplication and two comparisons where a
+// dictionary walks its graph. It remembers the answers of the dictionaries that were open when it
+// was last cleared (see Matches): the spell checker clears it whenever that set or their open
+// state changes.
+//
+// A word of up to 15 bytes is held as two 64-bit integers with its length in the top byte, so a
+// slot is compared without a byte loop; longer words, rare in any language, are not remembered.
 
 #include "spell/dictionaries/dictionary.h"
 
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,21 +20,23 @@
 
 class TKnownWordMemo {
 public:
+    static constexpr std::size_t MaxLength = 15;
+
+    TKnownWordMemo() : FSlots(SlotCount) {}
+
     // 1 or 0 for a word whose answer is held, -1 otherwise.
     int Find(std::string_view word) const {
-        if (word.size() > MaxLength) return -1;
-        const TSlot& slot = FSlots[SlotOf(word)];
-        if (slot.Length != word.size() || std::memcmp(slot.Bytes, word.data(), word.size()) != 0)
-            return -1;
-        return slot.Known;
+        TKey key;
+        if (!KeyOf(word, key)) return -1;
+        const TSlot& slot = FSlots[SlotOf(key)];
+        if (slot.Low != key.Low || (slot.High & ~KnownBit) != key.High) return -1;
+        return (slot.High & KnownBit) ? 1 : 0;
     }
     // Remembers the answer for a word (the slot's earlier word is forgotten).
     void Store(std::string_view word, bool known) {
-        if (word.size() > MaxLength) return;
-        TSlot& slot = FSlots[SlotOf(word)];
-        slot.Length = static_cast<std::uint8_t>(word.size());
-        slot.Known = known;
-        std::memcpy(slot.Bytes, word.data(), word.size());
+        TKey key;
+        if (!KeyOf(word, key)) return;
+        FSlots[SlotOf(key)] = TSlot{key.Low, key.High | (known ? KnownBit : 0)};
     }
 
     // True when the memo's answers are those of these dictionaries as they are now; otherwise
@@ -46,26 +51,64 @@ public:
         for (const auto& dictionary : dictionaries)
             FDictionaries.emplace_back(dictionary.get(), dictionary->IsOpen());
         for (TSlot& slot : FSlots)
-            slot.Length = Empty;
+            slot = TSlot{};
         return false;
     }
 
 private:
-    static constexpr std::size_t MaxLength = 22;
-    static constexpr std::size_t SlotCount = 4096; // a power of two
-    static constexpr std::uint8_t Empty = 0xFF;
+    // Enough slots for the vocabulary of a long book (16 bytes each: 256 KiB in all). Sets of
+    // several slots a word, tried, missed less but cost more than they saved in branches.
+    static constexpr std::size_t SlotCount = 16384;
+    static constexpr std::uint64_t KnownBit = std::uint64_t{1} << 63;
+
+    // An empty slot holds length 0, which no key has.
     struct TSlot {
-        std::uint8_t Length = Empty;
-        bool Known = false;
-        char Bytes[MaxLength];
+        std::uint64_t Low = 0;
+        std::uint64_t High = 0;
     };
-    static std::size_t SlotOf(std::string_view word) {
-        std::uint32_t h = 2166136261u; // FNV-1a
-        for (const char c : word)
-            h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
-        return (h ^ (h >> 15)) & (SlotCount - 1);
+    struct TKey {
+        std::uint64_t Low;
+        std::uint64_t High;
+    };
+
+    // Bytes 0-7 of the word in Low, bytes 8-14 in High, the length in High's top byte; bytes past
+    // the word are zero. False for an empty word or one too long to remember.
+    static bool KeyOf(std::string_view word, TKey& key) {
+        const std::size_t n = word.size();
+        if (n == 0 || n > MaxLength) return false;
+        const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+        key.Low = Bytes(p, n < 8 ? n : 8);
+        key.High = (n > 8 ? Bytes(p + 8, n - 8) : 0) | (static_cast<std::uint64_t>(n) << 56);
+        return true;
+    }
+    // n bytes (1 to 8) as a little-endian integer. The two overlapping loads of 4 or 8 bytes
+    // cover every byte without a loop; where they overlap they bring the same byte to the same
+    // place.
+    static std::uint64_t Bytes(const unsigned char* p, std::size_t n) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n == 8) return Load<std::uint64_t>(p);
+            if (n >= 4)
+                return Load<std::uint32_t>(p) |
+                       (std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4)));
+            return p[0] | (std::uint64_t{p[n / 2]} << (8 * (n / 2))) |
+                   (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
+        } else {
+            std::uint64_t v = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                v |= std::uint64_t{p[i]} << (8 * i);
+            return v;
+        }
+    }
+    template <class T> static T Load(const unsigned char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static std::size_t SlotOf(const TKey& key) {
+        std::uint64_t h = (key.Low ^ (key.High * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h >> (64 - std::countr_zero(SlotCount)));
     }
 
-    std::array<TSlot, SlotCount> FSlots{};
+    std::vector<TSlot> FSlots;
     std::vector<std::pair<const TDictionary*, bool>> FDictionaries;
 };

@@ -1,5 +1,7 @@
 #include "spell/parsers/parser.h"
 
+#include <algorithm>
+
 const char* const DefaultWordChars =
     "abcdefghijklmnopqrstuvwxyz'ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890&";
 
@@ -49,13 +51,6 @@ bool IsAddressSeparator(unsigned char c) {
 TParser::TParser(void* target) : Target(target), WordChars(DefaultWordChars) {}
 
 TParser::~TParser() = default;
-
-void TParser::RebuildWordTable() const {
-    FWordTable.fill(false);
-    for (unsigned char c : WordChars)
-        FWordTable[c] = true;
-    FWordTableChars = WordChars;
-}
 
 void TParser::SetSkipHTML(bool flag) {
     SkipHTML = flag;
@@ -209,33 +204,35 @@ std::unique_ptr<TUndo> TParser::Undo() {
 }
 
 void TParser::NextWordInText(std::string_view s, std::string& word) {
-    SyncWordTable();
     IsAddress = false;
     Skipped = false;
-    Position += WordLength;
-    if (Position < 1) Position = 1;
+    // The scan runs on locals: the text's bytes could alias the fields, which would make the
+    // compiler write them back at every character.
+    int position = std::max(Position + WordLength, 1);
     const int n = static_cast<int>(s.size());
-    while (Position <= n && Position <= RangeEnd) {
-        const char c = s[Position - 1];
-        if (IsWordChar(static_cast<unsigned char>(c))) break;
+    const int last = std::min(n, RangeEnd);
+    const char* const text = s.data();
+    while (position <= last) {
+        const auto c = static_cast<unsigned char>(text[position - 1]);
+        if (IsWordChar(c)) break;
         if (SkipHTML && c == '<') {
             Skipped = true;
-            while (Position <= n && s[Position - 1] != '>')
-                ++Position;
+            while (position <= n && text[position - 1] != '>')
+                ++position;
         }
-        ++Position;
+        ++position;
     }
-    if (Position > n || Position > RangeEnd) {
+    Position = position;
+    if (position > last) {
         Finished = true;
         return;
     }
-    MeasureWord(s, static_cast<std::size_t>(Position - 1), true);
-    CurrentWord.assign(s.substr(Position - 1, WordLength));
+    MeasureWord(s, static_cast<std::size_t>(position - 1), true);
+    CurrentWord.assign(text + position - 1, static_cast<std::size_t>(WordLength));
     word = CurrentWord;
 }
 
 void TParser::MoveToWordStartInText(std::string_view s) {
-    SyncWordTable();
     const int n = static_cast<int>(s.size());
     while (Position > 1 && Position <= n && IsWordChar(static_cast<unsigned char>(s[Position - 1])))
         --Position;
@@ -243,7 +240,6 @@ void TParser::MoveToWordStartInText(std::string_view s) {
 }
 
 void TParser::NextWordInLines(TLineSource& lines, std::string& word) {
-    SyncWordTable();
     IsAddress = false;
     Skipped = false;
     const int count = lines.Count();
@@ -307,7 +303,6 @@ void TParser::NextWordInLines(TLineSource& lines, std::string& word) {
 }
 
 void TParser::MoveToWordStartInLine(std::string_view s) {
-    SyncWordTable();
     const int n = static_cast<int>(s.size());
     while (Column > 1 && Column <= n && IsWordChar(static_cast<unsigned char>(s[Column - 1]))) {
         --Column;

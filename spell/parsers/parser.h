@@ -8,11 +8,13 @@
 #include "platform/geometry.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TParser;
@@ -58,6 +60,35 @@ using TUndoEvent =
 
 // The default word characters: a-z, apostrophe, A-Z, 1-9, 0, ampersand.
 extern const char* const DefaultWordChars;
+
+// The characters that make up words: a string whose every change goes through assignment, so
+// the membership table beside it is always current and a test costs one load.
+class TWordCharacters {
+public:
+    TWordCharacters(const char* chars) { Assign(chars); }
+    TWordCharacters(std::string chars) { Assign(std::move(chars)); }
+    TWordCharacters& operator=(std::string chars) {
+        Assign(std::move(chars));
+        return *this;
+    }
+    TWordCharacters& operator=(const char* chars) { return *this = std::string(chars); }
+
+    const std::string& Chars() const { return FChars; }
+    operator const std::string&() const { return FChars; }
+    bool empty() const { return FChars.empty(); }
+    bool Contains(unsigned char c) const { return FTable[c]; }
+
+private:
+    void Assign(std::string chars) {
+        FChars = std::move(chars);
+        FTable.fill(false);
+        for (unsigned char c : FChars)
+            FTable[c] = true;
+    }
+
+    std::string FChars;
+    std::array<bool, 256> FTable{};
+};
 
 class TParser {
 public:
@@ -112,7 +143,7 @@ public:
     int RangeEnd = 0;
     std::string CurrentWord;
     bool Finished = false;
-    std::string WordChars;
+    TWordCharacters WordChars;
     std::vector<std::unique_ptr<TUndo>> UndoList; // oldest first
     int UndoDepth = 20;
     bool Replaying = false;
@@ -126,25 +157,53 @@ public:
     TUndoEvent OnUndone;
 
 protected:
-    // Membership in WordChars (exact bytes), through a table. Every operation that tests
-    // characters calls SyncWordTable first, so the table follows WordChars even when the field
-    // was written directly.
-    bool IsWordChar(unsigned char c) const { return FWordTable[c]; }
-    void SyncWordTable() const {
-        if (WordChars != FWordTableChars) RebuildWordTable();
-    }
+    // Membership in WordChars (exact bytes).
+    bool IsWordChar(unsigned char c) const { return WordChars.Contains(c); }
     // Measures the word that starts at index start of a text whose characters at(i) gives (a
     // negative value past its end): sets WordLength, and IsAddress / Skipped for an address. The
     // word, and an address, end at the end of that text. allSchemes: "ftp:" and "news:" begin an
     // internet address as well as "http:".
-    template <class CharAt> void MeasureWordBy(CharAt at, std::size_t start, bool allSchemes);
+    template <class CharAt> void MeasureWordBy(CharAt at, std::size_t start, bool allSchemes) {
+        std::size_t len = 1;
+        for (int c; (c = at(start + len)) >= 0 && IsWordChar(static_cast<unsigned char>(c));)
+            ++len;
+        MeasureAddressBy(at, start, len, allSchemes);
+    }
+    // The same over a contiguous text, where the word's run of characters is scanned directly
+    // and only a word followed by '@' or ':' is looked at again as an address.
     void MeasureWord(std::string_view s, std::size_t start, bool allSchemes) {
-        MeasureWordBy(
+        const char* const text = s.data();
+        const std::size_t end = SkipWordChars(text, start + 1, s.size());
+        const char next = end < s.size() ? text[end] : '\0';
+        if (!SkipInternet || (next != '@' && next != ':')) {
+            WordLength = static_cast<int>(end - start);
+            return;
+        }
+        MeasureAddressBy(
             [s](std::size_t i) {
                 return i < s.size() ? static_cast<int>(static_cast<unsigned char>(s[i])) : -1;
             },
-            start, allSchemes);
+            start, end - start, allSchemes);
     }
+    // The index of the first character at or after from that is not a word character (or of
+    // the end). Eight characters are classified at a time without a branch, so the end of a
+    // word costs one hard-to-predict branch only for the long words.
+    std::size_t SkipWordChars(const char* text, std::size_t from, std::size_t size) const {
+        const auto* t = reinterpret_cast<const unsigned char*>(text);
+        for (; from + 8 <= size; from += 8) {
+            unsigned run = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                run |= static_cast<unsigned>(IsWordChar(t[from + k])) << k;
+            if (run != 0xFF) return from + static_cast<std::size_t>(std::countr_one(run));
+        }
+        while (from < size && IsWordChar(t[from]))
+            ++from;
+        return from;
+    }
+    // Given the word's run of word characters (len of them from start), applies the address
+    // rule and sets WordLength.
+    template <class CharAt>
+    void MeasureAddressBy(CharAt at, std::size_t start, std::size_t len, bool allSchemes);
     // The word rules over one text with 1-based positions (string and single-line edit parsers).
     void NextWordInText(std::string_view s, std::string& word);
     void MoveToWordStartInText(std::string_view s);
@@ -172,17 +231,10 @@ protected:
     // InsertSpace for the control parsers: the space is inserted alone at Position (an empty
     // selection replaced by it), so the character behind it is never read out and written back.
     void InsertSpaceAlone();
-
-private:
-    void RebuildWordTable() const;
-    mutable std::string FWordTableChars;
-    mutable std::array<bool, 256> FWordTable{};
 };
 
-template <class CharAt> void TParser::MeasureWordBy(CharAt at, std::size_t start, bool allSchemes) {
-    std::size_t len = 1;
-    for (int c; (c = at(start + len)) >= 0 && IsWordChar(static_cast<unsigned char>(c));)
-        ++len;
+template <class CharAt>
+void TParser::MeasureAddressBy(CharAt at, std::size_t start, std::size_t len, bool allSchemes) {
     const int next = SkipInternet ? at(start + len) : -1;
     bool address = false;
     if (next == '@') {

@@ -55,7 +55,6 @@ std::size_t TBufferParser::TextLength() const {
 }
 
 void TBufferParser::GetNextWord(std::string& word) {
-    SyncWordTable();
     IsAddress = false;
     Skipped = false;
     Position += WordLength;
@@ -104,7 +103,6 @@ void TBufferParser::ReplaceWord(const std::string& text) {
 }
 
 void TBufferParser::MoveToWordStart() {
-    SyncWordTable();
     const int length = static_cast<int>(TextLength());
     while (Position > 0 && Position < length &&
            IsWordChar(static_cast<unsigned char>(Buffer[Position])))

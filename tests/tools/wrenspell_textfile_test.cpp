@@ -60,13 +60,18 @@ TEST(WrenspellTextFile, LinesAndColumnsForEveryLineBreak) {
     TLineIndex(std::string_view()).Locate(0, line, column);
     EXPECT_EQ(line, 1);
     EXPECT_EQ(column, 1);
+    // Forwards, as a check finds words, and backwards, which one index must answer as well.
     for (const auto& t : texts) {
         TLineIndex index(t.text);
-        for (const Case& c : t.cases) {
+        auto check = [&index](const Case& c) {
             int line = 0, column = 0;
             index.Locate(c.offset, line, column);
             EXPECT_EQ(line, c.line) << c.offset;
             EXPECT_EQ(column, c.column) << c.offset;
-        }
+        };
+        for (const Case& c : t.cases)
+            check(c);
+        for (auto c = t.cases.rbegin(); c != t.cases.rend(); ++c)
+            check(*c);
     }
 }

@@ -42,18 +42,19 @@ void Usage(std::FILE* to) {
                to);
 }
 
-// Asks the kernel to back the pages of a large buffer at once: one call instead of a page fault
-// for every page as the buffer fills. A kernel without the request leaves the faults as they were.
+// Asks the kernel to back the pages of a large buffer at once, in huge pages where it allows
+// them: a few calls instead of a page fault for every 4 KiB as the buffer fills. A kernel
+// without these requests leaves the faults as they were.
 void PrefaultPages(void* data, std::size_t size) {
-#ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-    if (size >= (1u << 20) && to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    (void)data;
-    (void)size;
+    if (size < (1u << 20) || to <= from) return;
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #endif
 }
 

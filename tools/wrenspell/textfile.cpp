@@ -148,8 +148,16 @@ TLineIndex::TLineIndex(std::string_view text) {
 }
 
 void TLineIndex::Locate(std::size_t offset, int& line, int& column) const {
-    auto it = std::upper_bound(FStarts.begin(), FStarts.end(), offset);
-    std::size_t index = static_cast<std::size_t>(it - FStarts.begin()) - 1;
+    std::size_t index = FLast;
+    if (offset >= FStarts[index]) {
+        // Words are found in the order of the text: step on from the line of the last one.
+        while (index + 1 < FStarts.size() && FStarts[index + 1] <= offset)
+            ++index;
+    } else {
+        auto it = std::upper_bound(FStarts.begin(), FStarts.end(), offset);
+        index = static_cast<std::size_t>(it - FStarts.begin()) - 1;
+    }
+    FLast = index;
     line = static_cast<int>(index) + 1;
     column = static_cast<int>(offset - FStarts[index]) + 1;
 }

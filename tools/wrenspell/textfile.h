@@ -24,4 +24,5 @@ public:
 
 private:
     std::vector<std::size_t> FStarts;
+    mutable std::size_t FLast = 0; // the line Locate found last
 };
