@@ -12,8 +12,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,7 +24,12 @@ class TKnownWordMemo {
 public:
     static constexpr std::size_t MaxLength = 15;
 
-    TKnownWordMemo() : FSlots(SlotCount) {}
+    // The slots come zeroed from calloc, which takes fresh pages from the system as they are:
+    // a short run touches only the slots it uses.
+    TKnownWordMemo()
+        : FSlots(static_cast<TSlot*>(std::calloc(SlotCount, sizeof(TSlot)))) {
+        if (!FSlots) throw std::bad_alloc();
+    }
 
     // 1 or 0 for a word whose answer is held, -1 otherwise.
     int Find(std::string_view word) const {
@@ -37,6 +44,7 @@ public:
         TKey key;
         if (!KeyOf(word, key)) return;
         FSlots[SlotOf(key)] = TSlot{key.Low, key.High | (known ? KnownBit : 0)};
+        FEmpty = false;
     }
 
     // True when the memo's answers are those of these dictionaries as they are now; otherwise
@@ -50,8 +58,8 @@ public:
         FDictionaries.clear();
         for (const auto& dictionary : dictionaries)
             FDictionaries.emplace_back(dictionary.get(), dictionary->IsOpen());
-        for (TSlot& slot : FSlots)
-            slot = TSlot{};
+        if (!FEmpty) std::memset(FSlots.get(), 0, SlotCount * sizeof(TSlot));
+        FEmpty = true;
         return false;
     }
 
@@ -63,8 +71,8 @@ private:
 
     // An empty slot holds length 0, which no key has.
     struct TSlot {
-        std::uint64_t Low = 0;
-        std::uint64_t High = 0;
+        std::uint64_t Low;
+        std::uint64_t High;
     };
     struct TKey {
         std::uint64_t Low;
@@ -109,6 +117,11 @@ private:
         return static_cast<std::size_t>(h >> (64 - std::countr_zero(SlotCount)));
     }
 
-    std::vector<TSlot> FSlots;
+    struct TFree {
+        void operator()(TSlot* slots) const { std::free(slots); }
+    };
+
+    std::unique_ptr<TSlot[], TFree> FSlots;
+    bool FEmpty = true;
     std::vector<std::pair<const TDictionary*, bool>> FDictionaries;
 };
