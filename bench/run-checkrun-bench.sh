@@ -21,26 +21,37 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWREN_BENCH=ON -DWRE
 cmake --build "$build" --target wrenspell bench_checkrun dictionaries -- \
   -j"${BENCH_BUILD_JOBS:-2}" >/dev/null
 
-# median wall time in seconds of a command (output to /dev/null), repeated
-median_time() {
-  local times=() t0 t1
-  for ((i = 0; i < repeats; i++)); do
-    t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    t1=$(date +%s%N)
-    times+=("$(((t1 - t0) / 1000))")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {
+# wall time in microseconds of one run of a command (output to /dev/null)
+time_once() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || true
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000))
+}
+# median in seconds of the microsecond times on standard input
+median() {
+  sort -n | awk '{a[NR]=$1} END {
     m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.3f", m / 1e6 }'
 }
+median_time() {
+  for ((i = 0; i < repeats; i++)); do time_once "$@"; done | median
+}
 
+# The three checkers take turns, so a slow spell of a shared machine weighs on all of them.
 echo "check run throughput (median of $repeats, wall time, seconds):"
 printf '  %-10s %10s %10s %10s %12s %12s\n' file wrenspell aspell hunspell "vs aspell" "words found"
 for f in kjv kjv5; do
   file="$data/$f.txt"
-  w=$(median_time "$build/bin/wrenspell" "$file")
-  a=$(median_time sh -c "aspell list -l en_US <'$file'")
-  h=$(median_time hunspell -l -d en_US "$file")
+  tw=() ta=() th=()
+  for ((i = 0; i < repeats; i++)); do
+    tw+=("$(time_once "$build/bin/wrenspell" "$file")")
+    ta+=("$(time_once sh -c "aspell list -l en_US <'$file'")")
+    th+=("$(time_once hunspell -l -d en_US "$file")")
+  done
+  w=$(printf '%s\n' "${tw[@]}" | median)
+  a=$(printf '%s\n' "${ta[@]}" | median)
+  h=$(printf '%s\n' "${th[@]}" | median)
   nw=$("$build/bin/wrenspell" "$file" | wc -l || true)
   na=$(aspell list -l en_US <"$file" | wc -l)
   nh=$(hunspell -l -d en_US "$file" | wc -l)
