@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <unordered_map>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Node entry fields.
 namespace {
 
@@ -117,6 +121,38 @@ void TSubDictionary::LoadFromStream(TDictionaryStream& stream) {
 // still scans it and raises the read error where it reaches the damage. Lists shared by several
 // nodes share one table; the number of tables is bounded, whatever the file says.
 void TSubDictionary::Prepare() {
+    {
+        const std::size_t n = FNodeArea.size();
+        const std::size_t m = FChildListArea.size();
+        const std::uint8_t* lists = FChildListArea.data();
+        FEntryLetters.Allocate(m + EntryPadding);
+        FEntryBad.Allocate(m + EntryPadding);
+        std::fill(FEntryLetters.begin(), FEntryLetters.end(), std::uint8_t{0});
+        std::fill(FEntryBad.begin(), FEntryBad.end(), std::uint8_t{0xFF});
+        for (std::size_t o = 0; o + 1 < m; ++o) {
+            const std::uint32_t index = lists[o] | std::uint32_t{lists[o + 1]} << 8;
+            if (index < n) {
+                FEntryLetters[o] = EntryLetter(FNodeArea[index]);
+                FEntryBad[o] = 0;
+            }
+        }
+        auto listSound = [&](std::uint32_t e) {
+            const unsigned form = EntryForm(e);
+            if (form < 2) return true;
+            std::size_t count = form, at = EntryValue(e);
+            if (form == 7) {
+                if (at >= m) return false;
+                count = lists[at++];
+            }
+            if (at + 2 * count > m) return false;
+            for (std::size_t j = 0; j < count; ++j)
+                if (FEntryBad[at + 2 * j]) return false;
+            return true;
+        };
+        const bool sound = std::all_of(FNodeArea.begin(), FNodeArea.end(), listSound) &&
+                           std::all_of(FRootEntries.begin(), FRootEntries.end(), listSound);
+        if (sound) FEntryBad.Clear();
+    }
     constexpr std::size_t MaxTables = 2048;
     FRootTable.fill(0);
     FLetterCode.fill(0);
@@ -186,6 +222,42 @@ void TSubDictionary::Prepare() {
     }
 }
 
+std::size_t TSubDictionary::FindEntry(std::size_t at, std::size_t count, std::uint8_t c) const {
+#ifdef __SSE2__
+    // Eight entries (sixteen bytes, the even ones the entries' starts) at a time: a branch per
+    // block instead of one per entry, whose outcome a scan of varying length makes hard to
+    // predict.
+    const __m128i letter = _mm_set1_epi8(static_cast<char>(c));
+    if (FEntryBad.empty()) {
+        for (std::size_t j = 0; j < count; j += 8) {
+            const __m128i letters =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(FEntryLetters.data() + at + 2 * j));
+            const auto hits =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(letters, letter))) & 0x5555u;
+            if (hits)
+                return std::min(count, j + static_cast<std::size_t>(std::countr_zero(hits)) / 2);
+        }
+        return count;
+    }
+    for (std::size_t j = 0; j < count; j += 8) {
+        const std::size_t o = at + 2 * j;
+        const __m128i letters =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(FEntryLetters.data() + o));
+        const __m128i bad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FEntryBad.data() + o));
+        const auto hits = static_cast<unsigned>(
+                              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(letters, letter), bad))) &
+                          0x5555u;
+        if (hits) return std::min(count, j + static_cast<std::size_t>(std::countr_zero(hits)) / 2);
+    }
+    return count;
+#else
+    for (std::size_t j = 0; j < count; ++j)
+        if (FEntryLetters[at + 2 * j] == c || (!FEntryBad.empty() && FEntryBad[at + 2 * j]))
+            return j;
+    return count;
+#endif
+}
+
 bool TSubDictionary::Contains(std::string_view word) const {
     const std::size_t n = word.size();
     if (n == 0 || n > MaxWordLength) return false;
@@ -232,17 +304,11 @@ bool TSubDictionary::Contains(std::string_view word) const {
             count = lists[at++];
         }
         if (at + 2 * count > listSize) DamagedDictionary();
-        const std::uint8_t* entry = lists + at;
-        const std::uint8_t* const end = entry + 2 * count;
-        for (;; entry += 2) {
-            if (entry == end) return false;
-            const std::uint32_t index = entry[0] | std::uint32_t{entry[1]} << 8;
-            if (index >= nodeCount) DamagedDictionary();
-            if (EntryLetter(nodes[index]) == c) {
-                e = nodes[index];
-                break;
-            }
-        }
+        const std::size_t j = FindEntry(at, count, c);
+        if (j == count) return false;
+        const std::uint8_t* entry = lists + at + 2 * j;
+        if (!FEntryBad.empty() && FEntryBad[at + 2 * j]) DamagedDictionary();
+        e = nodes[entry[0] | std::uint32_t{entry[1]} << 8];
     }
     return (e & WordEndBit) != 0;
 }

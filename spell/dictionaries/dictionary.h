@@ -132,6 +132,19 @@ private:
     std::array<std::uint16_t, 256> FRootTable{}; // root -> table number, or 0
     TArea<std::uint32_t> FTables;
     TArea<std::uint16_t> FNextTables;
+    // For each byte offset of the child-list area, the letter of the node that the two bytes
+    // there name, and 0xFF in FEntryBad where they name none (or where no entry can start).
+    // A scan of a child list compares these side by side, several entries at a time, and reads
+    // only the node of the entry that matches. Both end in EntryPadding unused bytes, so the
+    // scan may read a whole block past a list's last entry. FEntryBad is kept only for a damaged
+    // file: when every list that any node names lies inside its area with every entry naming a
+    // node, it is empty.
+    static constexpr std::size_t EntryPadding = 16;
+    TArea<std::uint8_t> FEntryLetters;
+    TArea<std::uint8_t> FEntryBad;
+    // The first of count entries from offset at whose letter is c or that names no node, or
+    // count when there is none.
+    std::size_t FindEntry(std::size_t at, std::size_t count, std::uint8_t c) const;
 
     void Prepare();
 };

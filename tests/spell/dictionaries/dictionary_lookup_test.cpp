@@ -198,7 +198,10 @@ TEST_P(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
     s.roots.push_back(
         Node('b', false, 7, s.AddList({static_cast<std::uint16_t>(s.nodes.size() - 1)}, true)));
     first += "QRb";
-    if (GetParam()) s.nodes.push_back(Node('!', false, 1, 0xFFFFF)); // damaged, never reached
+    if (GetParam()) { // damaged, never reached: a single child and a list beyond their areas
+        s.nodes.push_back(Node('!', false, 1, 0xFFFFF));
+        s.nodes.push_back(Node('!', false, 2, 0xFFFFF));
+    }
     s.firstLetters = first;
     TempDir dir;
     WriteFile(dir / "forms.dct", Bytes("Forms", "", {s}));
@@ -235,7 +238,9 @@ TEST(DictionaryDamaged, OutOfAreaReferencesRaiseReadError) {
     // at offset 0.
     s.nodes.push_back(Node('h', false, 2, 0));
     const std::uint32_t sound = s.AddList({1, 0}, false);
-    s.firstLetters = "abcdefg";
+    // A long counted list whose tenth entry is beyond the node area: eight "h" before it.
+    const std::uint32_t longList = s.AddList({1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 0}, true);
+    s.firstLetters = "abcdefgi";
     s.roots = {
         Node('a', false, 1, 7),       // single child beyond the node area
         Node('b', false, 2, 0),       // list holds index 5
@@ -244,13 +249,15 @@ TEST(DictionaryDamaged, OutOfAreaReferencesRaiseReadError) {
         Node('e', false, 7, 0xFFFFF), // offset beyond the area
         Node('f', false, 2, 0),       // list reaches the good index first
         Node('g', false, 2, sound),
+        Node('i', false, 7, longList),
     };
     TempDir dir;
     WriteFile(dir / "bad.dct", Bytes("Bad", "", {s}));
     TDictionary d((dir / "bad.dct").string());
     ASSERT_TRUE(d.Open());
-    for (const char* w : {"ax", "bx", "cx", "dx", "ex", "ghx"})
+    for (const char* w : {"ax", "bx", "cx", "dx", "ex", "ghx", "ib"})
         EXPECT_THROW(d.IsWord(w), EReadError) << w;
+    EXPECT_FALSE(d.IsWord("ih")); // found before the damage
     EXPECT_TRUE(d.IsWord("fb"));
     EXPECT_TRUE(d.IsWord("ghb"));
     EXPECT_TRUE(d.IsWord("gb"));
