@@ -98,7 +98,7 @@ void TSubDictionary::LoadFromStream(TDictionaryStream& stream) {
         for (auto& e : FNodeArea)
             e = FromLittleEndian(e);
     if (m > stream.Remaining()) throw EReadError("Read beyond end of file");
-    FChildListArea.Allocate(m);
+    FChildListArea.AllocatePadded(m, EntryPadding);
     stream.ReadBuffer(FChildListArea.data(), m);
     const std::uint8_t k = stream.ReadByte();
     FFirstLetters.resize(k);
@@ -122,36 +122,20 @@ void TSubDictionary::LoadFromStream(TDictionaryStream& stream) {
 // nodes share one table; the number of tables is bounded, whatever the file says.
 void TSubDictionary::Prepare() {
     {
+        // Most offsets start no entry, and name a node or not at random: the letter is read
+        // without a branch. Local pointers, since the byte stores could alias the areas' fields
+        // and the compiler would read those again at every offset.
         const std::size_t n = FNodeArea.size();
         const std::size_t m = FChildListArea.size();
         const std::uint8_t* lists = FChildListArea.data();
-        FEntryLetters.Allocate(m + EntryPadding);
-        FEntryBad.Allocate(m + EntryPadding);
-        std::fill(FEntryLetters.begin(), FEntryLetters.end(), std::uint8_t{0});
-        std::fill(FEntryBad.begin(), FEntryBad.end(), std::uint8_t{0xFF});
-        for (std::size_t o = 0; o + 1 < m; ++o) {
+        const std::uint32_t* nodes = FNodeArea.data();
+        FEntryLetters.AllocatePadded(m, EntryPadding);
+        std::uint8_t* letters = FEntryLetters.data();
+        const std::uint32_t lastNode = n ? static_cast<std::uint32_t>(n - 1) : 0;
+        for (std::size_t o = 0; o < m; ++o) {
             const std::uint32_t index = lists[o] | std::uint32_t{lists[o + 1]} << 8;
-            if (index < n) {
-                FEntryLetters[o] = EntryLetter(FNodeArea[index]);
-                FEntryBad[o] = 0;
-            }
+            letters[o] = n ? EntryLetter(nodes[std::min(index, lastNode)]) : 0;
         }
-        auto listSound = [&](std::uint32_t e) {
-            const unsigned form = EntryForm(e);
-            if (form < 2) return true;
-            std::size_t count = form, at = EntryValue(e);
-            if (form == 7) {
-                if (at >= m) return false;
-                count = lists[at++];
-            }
-            if (at + 2 * count > m) return false;
-            for (std::size_t j = 0; j < count; ++j)
-                if (FEntryBad[at + 2 * j]) return false;
-            return true;
-        };
-        const bool sound = std::all_of(FNodeArea.begin(), FNodeArea.end(), listSound) &&
-                           std::all_of(FRootEntries.begin(), FRootEntries.end(), listSound);
-        if (sound) FEntryBad.Clear();
     }
     constexpr std::size_t MaxTables = 2048;
     FRootTable.fill(0);
@@ -223,37 +207,34 @@ void TSubDictionary::Prepare() {
 }
 
 std::size_t TSubDictionary::FindEntry(std::size_t at, std::size_t count, std::uint8_t c) const {
+    const std::uint8_t* lists = FChildListArea.data();
+    const std::size_t n = FNodeArea.size();
 #ifdef __SSE2__
-    // Eight entries (sixteen bytes, the even ones the entries' starts) at a time: a branch per
+    // Eight entries (sixteen bytes, whose even ones start the entries) at a time: a branch per
     // block instead of one per entry, whose outcome a scan of varying length makes hard to
-    // predict.
+    // predict. An index names no node when it exceeds the last node's, which the saturating
+    // subtraction leaves non-zero.
     const __m128i letter = _mm_set1_epi8(static_cast<char>(c));
-    if (FEntryBad.empty()) {
-        for (std::size_t j = 0; j < count; j += 8) {
-            const __m128i letters =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(FEntryLetters.data() + at + 2 * j));
-            const auto hits =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(letters, letter))) & 0x5555u;
-            if (hits)
-                return std::min(count, j + static_cast<std::size_t>(std::countr_zero(hits)) / 2);
-        }
-        return count;
-    }
+    const __m128i lastNode =
+        _mm_set1_epi16(static_cast<short>(std::min<std::size_t>(n ? n - 1 : 0, 0xFFFF)));
+    const __m128i zero = _mm_setzero_si128();
     for (std::size_t j = 0; j < count; j += 8) {
         const std::size_t o = at + 2 * j;
         const __m128i letters =
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(FEntryLetters.data() + o));
-        const __m128i bad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FEntryBad.data() + o));
-        const auto hits = static_cast<unsigned>(
-                              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(letters, letter), bad))) &
-                          0x5555u;
+        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lists + o));
+        const __m128i inside = _mm_cmpeq_epi16(_mm_subs_epu16(indices, lastNode), zero);
+        const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(letters, letter),
+                                           _mm_xor_si128(inside, _mm_cmpeq_epi8(zero, zero)));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(found)) & 0x5555u;
         if (hits) return std::min(count, j + static_cast<std::size_t>(std::countr_zero(hits)) / 2);
     }
     return count;
 #else
-    for (std::size_t j = 0; j < count; ++j)
-        if (FEntryLetters[at + 2 * j] == c || (!FEntryBad.empty() && FEntryBad[at + 2 * j]))
-            return j;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t o = at + 2 * j;
+        if (FEntryLetters[o] == c || (lists[o] | std::size_t{lists[o + 1]} << 8) >= n) return j;
+    }
     return count;
 #endif
 }
@@ -307,8 +288,9 @@ bool TSubDictionary::Contains(std::string_view word) const {
         const std::size_t j = FindEntry(at, count, c);
         if (j == count) return false;
         const std::uint8_t* entry = lists + at + 2 * j;
-        if (!FEntryBad.empty() && FEntryBad[at + 2 * j]) DamagedDictionary();
-        e = nodes[entry[0] | std::uint32_t{entry[1]} << 8];
+        const std::uint32_t index = entry[0] | std::uint32_t{entry[1]} << 8;
+        if (index >= nodeCount) DamagedDictionary();
+        e = nodes[index];
     }
     return (e & WordEndBit) != 0;
 }

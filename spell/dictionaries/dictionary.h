@@ -16,6 +16,7 @@
 
 #include "platform/stringlist.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +77,12 @@ public:
         FData = std::make_unique_for_overwrite<T[]>(count);
         FSize = count;
     }
+    // Room for count entries and padding more behind them, which are zero and not counted.
+    void AllocatePadded(std::size_t count, std::size_t padding) {
+        FData = std::make_unique_for_overwrite<T[]>(count + padding);
+        std::fill(FData.get() + count, FData.get() + count + padding, T{});
+        FSize = count;
+    }
     void Clear() {
         FData.reset();
         FSize = 0;
@@ -133,15 +140,12 @@ private:
     TArea<std::uint32_t> FTables;
     TArea<std::uint16_t> FNextTables;
     // For each byte offset of the child-list area, the letter of the node that the two bytes
-    // there name, and 0xFF in FEntryBad where they name none (or where no entry can start).
-    // A scan of a child list compares these side by side, several entries at a time, and reads
-    // only the node of the entry that matches. Both end in EntryPadding unused bytes, so the
-    // scan may read a whole block past a list's last entry. FEntryBad is kept only for a damaged
-    // file: when every list that any node names lies inside its area with every entry naming a
-    // node, it is empty.
+    // there name (any letter where they name none). A scan of a child list compares these and
+    // the entries themselves side by side, several entries at a time, and reads only the node
+    // of the entry that matches. This table and the child-list area end in EntryPadding zero
+    // bytes, so the scan may read a whole block past a list's last entry.
     static constexpr std::size_t EntryPadding = 16;
     TArea<std::uint8_t> FEntryLetters;
-    TArea<std::uint8_t> FEntryBad;
     // The first of count entries from offset at whose letter is c or that names no node, or
     // count when there is none.
     std::size_t FindEntry(std::size_t at, std::size_t count, std::uint8_t c) const;
