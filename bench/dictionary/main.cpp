@@ -252,24 +252,27 @@ int main(int argc, char** argv) {
 
     // Lookups.
     std::printf("\n%-18s %12s %12s %10s\n", "Lookup", "ns/word", "Mwords/s", "known %");
-    double ourRate = 0;
-    std::vector<std::pair<std::string, double>> rates;
-    for (auto& p : peers) {
-        std::vector<double> times;
-        std::size_t known = 0;
-        const int n = p.Name.rfind("Hunspell", 0) == 0 ? std::max(1, repeats / 2) : repeats;
-        for (int r = 0; r < n; ++r) {
-            known = 0;
+    // The peers take turns pass by pass, so a slow spell of a shared machine weighs on all of
+    // them alike (Hunspell, slow, makes half as many passes).
+    std::vector<std::vector<double>> times(peers.size());
+    std::vector<std::size_t> known(peers.size());
+    for (int r = 0; r < repeats; ++r)
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            if (peers[i].Name.rfind("Hunspell", 0) == 0 && r >= std::max(1, repeats / 2)) continue;
+            known[i] = 0;
             const auto t0 = Clock::now();
             for (const auto& w : corpus)
-                known += p.Check(w);
-            times.push_back(Seconds(t0, Clock::now()));
+                known[i] += peers[i].Check(w);
+            times[i].push_back(Seconds(t0, Clock::now()));
         }
-        const double perWord = Median(times) / static_cast<double>(corpus.size());
-        rates.emplace_back(p.Name, 1 / perWord);
-        if (rates.size() == 1) ourRate = 1 / perWord;
-        std::printf("%-18s %12.1f %12.2f %10.1f\n", p.Name.c_str(), perWord * 1e9, 1e-6 / perWord,
-                    100.0 * known / corpus.size());
+    double ourRate = 0;
+    std::vector<std::pair<std::string, double>> rates;
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        const double perWord = Median(times[i]) / static_cast<double>(corpus.size());
+        rates.emplace_back(peers[i].Name, 1 / perWord);
+        if (i == 0) ourRate = 1 / perWord;
+        std::printf("%-18s %12.1f %12.2f %10.1f\n", peers[i].Name.c_str(), perWord * 1e9,
+                    1e-6 / perWord, 100.0 * known[i] / corpus.size());
     }
     for (std::size_t i = 1; i < rates.size(); ++i)
         std::printf("  Wren lookups/s = %.1f x %s\n", ourRate / rates[i].second,

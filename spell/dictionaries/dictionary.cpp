@@ -206,7 +206,8 @@ void TSubDictionary::Prepare() {
     }
 }
 
-std::size_t TSubDictionary::FindEntry(std::size_t at, std::size_t count, std::uint8_t c) const {
+inline std::size_t TSubDictionary::FindEntry(std::size_t at, std::size_t count,
+                                                std::uint8_t c) const {
     const std::uint8_t* lists = FChildListArea.data();
     const std::size_t n = FNodeArea.size();
 #ifdef __SSE2__
