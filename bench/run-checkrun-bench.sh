@@ -18,8 +18,9 @@ bench/prepare-corpus.sh "$build" kjv kjv5 misspellings
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWREN_BENCH=ON -DWREN_TESTS=OFF \
   -DWREN_SANITIZE=OFF >/dev/null
+# Build errors are shown; ninja's progress lines are not.
 cmake --build "$build" --target wrenspell bench_checkrun dictionaries -- \
-  -j"${BENCH_BUILD_JOBS:-2}" >/dev/null
+  -j"${BENCH_BUILD_JOBS:-2}" | { grep -Ev '^(\[[0-9]+/[0-9]+\] |ninja: no work to do)' || true; }
 
 # wall time in microseconds of one run of a command (output to /dev/null)
 time_once() {

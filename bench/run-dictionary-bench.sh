@@ -17,7 +17,9 @@ bench/prepare-corpus.sh "$build" kjv misspellings
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWREN_BENCH=ON -DWREN_TESTS=OFF \
   -DWREN_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target bench_dictionary -- -j"${BENCH_BUILD_JOBS:-2}" >/dev/null
+# Build errors are shown; ninja's progress lines are not.
+cmake --build "$build" --target bench_dictionary -- -j"${BENCH_BUILD_JOBS:-2}" \
+  | { grep -Ev '^(\[[0-9]+/[0-9]+\] |ninja: no work to do)' || true; }
 
 "$build/bench/bin/bench_dictionary" "$build/bin/english.dct" "$data/kjv.txt" \
   "$data/misspellings.tsv" "$repeats"

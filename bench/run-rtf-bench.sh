@@ -9,7 +9,9 @@ build=build-bench
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
 scripts/deps.sh scripts/packages.txt scripts/bench-packages.txt
 cmake -S . -B "$build" -G Ninja -DWREN_BENCH=ON -DWREN_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target rtf_bench -- -j"${BENCH_BUILD_JOBS:-2}" >/dev/null
+# Build errors are shown; ninja's progress lines are not.
+cmake --build "$build" --target rtf_bench -- -j"${BENCH_BUILD_JOBS:-2}" \
+  | { grep -Ev '^(\[[0-9]+/[0-9]+\] |ninja: no work to do)' || true; }
 data="$PWD/$build/rtf-bench"
 mkdir -p "$data"
 export HOME="$data/home"  # LibreOffice's own profile
