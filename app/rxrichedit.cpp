@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -582,9 +581,7 @@ void TRxRichEdit::SaveToFile(const QString& path) const {
     const QByteArray data = IsPlainTextPath(path, FPlainText)
                                 ? EncodePlainText(PlainContent(*document()))
                                 : QByteArray(WriteRtf(*document()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw ECreateError(path.toStdString());
-    if (file.write(data) != data.size() || !file.commit()) throw EWriteError(path.toStdString());
+    SaveFileAtomically(data, path);
 }
 
 QByteArray TRxRichEdit::RtfText() const {
