@@ -73,7 +73,6 @@ public:
     }
     TWordCharacters& operator=(const char* chars) { return *this = std::string(chars); }
 
-    const std::string& Chars() const { return FChars; }
     operator const std::string&() const { return FChars; }
     bool empty() const { return FChars.empty(); }
     bool Contains(unsigned char c) const { return FTable[c]; }
