@@ -131,10 +131,11 @@ void TSubDictionary::Prepare() {
         const std::uint32_t* nodes = FNodeArea.data();
         FEntryLetters.AllocatePadded(m, EntryPadding);
         std::uint8_t* letters = FEntryLetters.data();
-        const std::uint32_t lastNode = n ? static_cast<std::uint32_t>(n - 1) : 0;
-        for (std::size_t o = 0; o < m; ++o) {
+        if (n == 0) std::fill(letters, letters + m, std::uint8_t{0});
+        const std::uint32_t lastNode = static_cast<std::uint32_t>(n - 1);
+        for (std::size_t o = 0; n && o < m; ++o) {
             const std::uint32_t index = lists[o] | std::uint32_t{lists[o + 1]} << 8;
-            letters[o] = n ? EntryLetter(nodes[std::min(index, lastNode)]) : 0;
+            letters[o] = EntryLetter(nodes[std::min(index, lastNode)]);
         }
     }
     constexpr std::size_t MaxTables = 2048;

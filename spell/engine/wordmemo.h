@@ -69,15 +69,13 @@ private:
     static constexpr std::size_t SlotCount = 16384;
     static constexpr std::uint64_t KnownBit = std::uint64_t{1} << 63;
 
-    // An empty slot holds length 0, which no key has.
-    struct TSlot {
-        std::uint64_t Low;
-        std::uint64_t High;
-    };
+    // A word's key, and a slot holding one with the answer in KnownBit. An empty slot holds
+    // length 0, which no key has.
     struct TKey {
         std::uint64_t Low;
         std::uint64_t High;
     };
+    using TSlot = TKey;
 
     // Bytes 0-7 of the word in Low, bytes 8-14 in High, the length in High's top byte; bytes past
     // the word are zero. False for an empty word or one too long to remember.
