@@ -193,20 +193,34 @@ void TSpellChecker::ContinueCheck() {
     TVerdict verdict = TVerdict::Accepted;
     try {
         FRepeatedWord = false;
+        // The words are looked at where the parser shows them; only the word before is kept in
+        // a copy of its own wherever the text may change under it.
         FPreviousWord = FCurrentWord;
-        FParser->GetNextWord(FCurrentWord);
+        std::string_view previous = FPreviousWord;
+        std::string_view word = FParser->NextWordView();
         while (!FParser->Finished) {
-            verdict = ExamineWord(FPreviousWord);
-            if (verdict != TVerdict::Accepted) break;
-            // The word becomes the previous one; its buffer takes the next word.
-            std::swap(FPreviousWord, FCurrentWord);
-            FParser->GetNextWord(FCurrentWord);
+            verdict = ExamineWord(word, previous);
+            if (verdict == TVerdict::Replaced) {
+                FPreviousWord = FCurrentWord;
+                previous = FPreviousWord;
+            } else if (verdict != TVerdict::Accepted) {
+                FCurrentWord.assign(word);
+                FParser->CurrentWord = FCurrentWord;
+                break;
+            } else {
+                previous = word;
+            }
             if (YieldNow()) {
+                if (previous.data() != FPreviousWord.data()) {
+                    FPreviousWord.assign(previous);
+                    previous = FPreviousWord;
+                }
                 Application().ProcessMessages();
                 // Cancelled meanwhile, or a nested check (Start) has taken over.
                 if (!FParser || FLoopGeneration != generation) return;
                 FKnownWords->Matches(FMainDictionaries);
             }
+            word = FParser->NextWordView();
         }
     } catch (const std::exception& error) {
         // A damaged dictionary or a failing control: the run ends here, the text as it stands.

@@ -231,9 +231,11 @@ public:
     std::function<double()> RandomSource;
 
 protected:
-    // Word check: the verdict on FCurrentWord given the previous word.
-    enum class TVerdict { Accepted, NotFound, Repeated };
-    TVerdict ExamineWord(const std::string& previous);
+    // Word check: the verdict on a word given the previous one. Replaced: an automatic
+    // replacement was written in its place (the word is then kept in FCurrentWord, as the text
+    // no longer holds it).
+    enum class TVerdict { Accepted, Replaced, NotFound, Repeated };
+    TVerdict ExamineWord(std::string_view word, std::string_view previous);
 
     // Check run.
     enum class TScope { Whole, FromCaret, Selection, Range };
@@ -278,7 +280,7 @@ protected:
     // IsKnownWord for the word check of a run, through the memo of the dictionaries' answers.
     bool IsKnownWordInRun(std::string_view word);
     std::string_view TrimAffixesView(std::string_view word) const;
-    const std::string& LowerInto(const std::string& word, std::string& buffer);
+    std::string_view LowerInto(std::string_view word, std::string& buffer);
     TSpellOptions RunOptions() const;
     // Whether the check loop lets pending messages through after this word.
     bool YieldNow();

@@ -51,9 +51,9 @@ std::string TSpellChecker::GetUpperCase(const std::string& word) {
     return AnsiUpperCase(word);
 }
 
-const std::string& TSpellChecker::LowerInto(const std::string& word, std::string& buffer) {
+std::string_view TSpellChecker::LowerInto(std::string_view word, std::string& buffer) {
     if (OnGetLowerCase) {
-        buffer = GetLowerCase(word);
+        buffer = GetLowerCase(std::string(word));
         return buffer;
     }
     buffer.resize(word.size());
@@ -110,15 +110,15 @@ bool TSpellChecker::HasDigit(std::string_view word) {
     return false;
 }
 
-TSpellChecker::TVerdict TSpellChecker::ExamineWord(const std::string& previous) {
+TSpellChecker::TVerdict TSpellChecker::ExamineWord(std::string_view w,
+                                                   std::string_view previous) {
     ++FWordsChecked;
-    const std::string& w = FCurrentWord;
 
     // Known words: the word, its lower case, both without ignorable prefixes and suffixes.
     // Lookups that would repeat an earlier one (a word already in lower case) are skipped.
     bool known = IsKnownWordInRun(w);
     if (!known) {
-        const std::string& lower = LowerInto(w, FLowerBuffer);
+        const std::string_view lower = LowerInto(w, FLowerBuffer);
         bool sameLower = lower == w;
         if (!sameLower) known = IsKnownWordInRun(lower);
         if (!known) {
@@ -142,11 +142,13 @@ TSpellChecker::TVerdict TSpellChecker::ExamineWord(const std::string& previous) 
     if (FReplacements && FReplacements->Find(w)) {
         std::string replacement = FReplacements->FoundReplacement();
         if (!replacement.empty()) {
+            FCurrentWord.assign(w);
+            FParser->CurrentWord = FCurrentWord;
             FParser->AddUndo();
             FParser->SetUndoKind(12);
             FParser->SelectWord();
             FParser->ReplaceWord(replacement);
-            return TVerdict::Accepted;
+            return TVerdict::Replaced;
         }
     }
 
@@ -154,7 +156,7 @@ TSpellChecker::TVerdict TSpellChecker::ExamineWord(const std::string& previous) 
     if (IsAllDigits(w)) return TVerdict::Accepted;
 
     TSpellOptions options = RunOptions();
-    if (options.Contains(soUpcase) && GetUpperCase(w) == w) return TVerdict::Accepted;
+    if (options.Contains(soUpcase) && GetUpperCase(std::string(w)) == w) return TVerdict::Accepted;
     if (options.Contains(soNumbers) && HasDigit(w)) return TVerdict::Accepted;
     return TVerdict::NotFound;
 }

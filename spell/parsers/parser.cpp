@@ -85,6 +85,13 @@ void TParser::LimitToSelection() {}
 
 void TParser::GetNextWord(std::string&) {}
 
+std::string_view TParser::NextWordView() {
+    std::string& buffer = FWordBuffers[FSecondBuffer];
+    FSecondBuffer = !FSecondBuffer;
+    GetNextWord(buffer);
+    return buffer;
+}
+
 void TParser::SelectWord() {}
 
 void TParser::ReplaceWord(const std::string& text) {
@@ -204,32 +211,42 @@ std::unique_ptr<TUndo> TParser::Undo() {
 }
 
 void TParser::NextWordInText(std::string_view s, std::string& word) {
+    const std::string_view found = FindNextWordInText(s);
+    if (Finished) return;
+    CurrentWord.assign(found);
+    word = CurrentWord;
+}
+
+std::string_view TParser::FindNextWordInText(std::string_view s) {
     IsAddress = false;
     Skipped = false;
     // The scan runs on locals: the text's bytes could alias the fields, which would make the
     // compiler write them back at every character.
-    int position = std::max(Position + WordLength, 1);
-    const int n = static_cast<int>(s.size());
-    const int last = std::min(n, RangeEnd);
     const char* const text = s.data();
-    while (position <= last) {
-        const auto c = static_cast<unsigned char>(text[position - 1]);
-        if (IsWordChar(c)) break;
-        if (SkipHTML && c == '<') {
-            Skipped = true;
-            while (position <= n && text[position - 1] != '>')
-                ++position;
+    const std::size_t n = s.size();
+    const std::size_t last = static_cast<std::size_t>(std::clamp(RangeEnd, 0, static_cast<int>(n)));
+    std::size_t from = static_cast<std::size_t>(std::max(Position + WordLength, 1) - 1);
+    while (from < last) {
+        const TWordCharacters::TSpan span = WordChars.FindWord(text, from, last, n, SkipHTML);
+        if (span.Start >= last) {
+            from = last;
+            break;
         }
-        ++position;
+        if (span.End > span.Start) {
+            Position = static_cast<int>(span.Start) + 1;
+            MeasureWordEndingAt(s, span.Start, span.End, true);
+            return s.substr(span.Start, static_cast<std::size_t>(WordLength));
+        }
+        // A tag: skipped to its '>', which may lie past the range.
+        Skipped = true;
+        from = span.Start;
+        while (from < n && text[from] != '>')
+            ++from;
+        ++from;
     }
-    Position = position;
-    if (position > last) {
-        Finished = true;
-        return;
-    }
-    MeasureWord(s, static_cast<std::size_t>(position - 1), true);
-    CurrentWord.assign(text + position - 1, static_cast<std::size_t>(WordLength));
-    word = CurrentWord;
+    Position = static_cast<int>(from) + 1;
+    Finished = true;
+    return {};
 }
 
 void TParser::MoveToWordStartInText(std::string_view s) {

@@ -6,9 +6,8 @@
 // every parser except TBufferParser, where they are 0-based indices.
 
 #include "platform/geometry.h"
+#include "spell/parsers/wordchars.h"
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,34 +60,6 @@ using TUndoEvent =
 // The default word characters: a-z, apostrophe, A-Z, 1-9, 0, ampersand.
 extern const char* const DefaultWordChars;
 
-// The characters that make up words: a string whose every change goes through assignment, so
-// the membership table beside it is always current and a test costs one load.
-class TWordCharacters {
-public:
-    TWordCharacters(const char* chars) { Assign(chars); }
-    TWordCharacters(std::string chars) { Assign(std::move(chars)); }
-    TWordCharacters& operator=(std::string chars) {
-        Assign(std::move(chars));
-        return *this;
-    }
-    TWordCharacters& operator=(const char* chars) { return *this = std::string(chars); }
-
-    operator const std::string&() const { return FChars; }
-    bool empty() const { return FChars.empty(); }
-    bool Contains(unsigned char c) const { return FTable[c]; }
-
-private:
-    void Assign(std::string chars) {
-        FChars = std::move(chars);
-        FTable.fill(false);
-        for (unsigned char c : FChars)
-            FTable[c] = true;
-    }
-
-    std::string FChars;
-    std::array<bool, 256> FTable{};
-};
-
 class TParser {
 public:
     // Target is what the parser works on (a control, a buffer, a string); it is never owned. For
@@ -109,6 +80,11 @@ public:
     virtual void LimitToSelection();
     // Finds the next word; sets Finished when none starts within the range (word left unchanged).
     virtual void GetNextWord(std::string& word);
+    // The check loop's form of GetNextWord: the word as a view that stays valid until the next
+    // call but one or a change of the text, so the loop can keep the word before it. Parsers
+    // over text of their own show the word where it stands and leave CurrentWord as it was (the
+    // loop sets it for the word it stops at); the others copy it, into two buffers in turn.
+    virtual std::string_view NextWordView();
     virtual void SelectWord();
     // Puts text in place of the current word (select it first in a control).
     virtual void ReplaceWord(const std::string& text);
@@ -168,12 +144,16 @@ protected:
             ++len;
         MeasureAddressBy(at, start, len, allSchemes);
     }
-    // The same over a contiguous text, where the word's run of characters is scanned directly
-    // and only a word followed by '@' or ':' is looked at again as an address.
+    // The same over a contiguous text, where the word's run of characters is scanned directly.
     void MeasureWord(std::string_view s, std::size_t start, bool allSchemes) {
-        const char* const text = s.data();
-        const std::size_t end = SkipWordChars(text, start + 1, s.size());
-        const char next = end < s.size() ? text[end] : '\0';
+        MeasureWordEndingAt(s, start, WordChars.FindWordEnd(s.data(), start + 1, s.size()),
+                            allSchemes);
+    }
+    // Given the end of the word's run of characters: only a word followed by '@' or ':' is
+    // looked at again as an address.
+    void MeasureWordEndingAt(std::string_view s, std::size_t start, std::size_t end,
+                             bool allSchemes) {
+        const char next = end < s.size() ? s[end] : '\0';
         if (!SkipInternet || (next != '@' && next != ':')) {
             WordLength = static_cast<int>(end - start);
             return;
@@ -184,26 +164,13 @@ protected:
             },
             start, end - start, allSchemes);
     }
-    // The index of the first character at or after from that is not a word character (or of
-    // the end). Eight characters are classified at a time without a branch, so the end of a
-    // word costs one hard-to-predict branch only for the long words.
-    std::size_t SkipWordChars(const char* text, std::size_t from, std::size_t size) const {
-        const auto* t = reinterpret_cast<const unsigned char*>(text);
-        for (; from + 8 <= size; from += 8) {
-            unsigned run = 0;
-            for (unsigned k = 0; k < 8; ++k)
-                run |= static_cast<unsigned>(IsWordChar(t[from + k])) << k;
-            if (run != 0xFF) return from + static_cast<std::size_t>(std::countr_one(run));
-        }
-        while (from < size && IsWordChar(t[from]))
-            ++from;
-        return from;
-    }
     // Given the word's run of word characters (len of them from start), applies the address
     // rule and sets WordLength.
     template <class CharAt>
     void MeasureAddressBy(CharAt at, std::size_t start, std::size_t len, bool allSchemes);
-    // The word rules over one text with 1-based positions (string and single-line edit parsers).
+    // The word rules over one text with 1-based positions (string and single-line edit parsers):
+    // the word found, a view into s.
+    std::string_view FindNextWordInText(std::string_view s);
     void NextWordInText(std::string_view s, std::string& word);
     void MoveToWordStartInText(std::string_view s);
 
@@ -230,6 +197,10 @@ protected:
     // InsertSpace for the control parsers: the space is inserted alone at Position (an empty
     // selection replaced by it), so the character behind it is never read out and written back.
     void InsertSpaceAlone();
+
+private:
+    std::string FWordBuffers[2]; // NextWordView's copies, used in turn
+    bool FSecondBuffer = false;
 };
 
 template <class CharAt>

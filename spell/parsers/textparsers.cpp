@@ -14,6 +14,10 @@ void TStringParser::GetNextWord(std::string& word) {
     NextWordInText(TextRef, word);
 }
 
+std::string_view TStringParser::NextWordView() {
+    return FindNextWordInText(TextRef);
+}
+
 void TStringParser::ReplaceWord(const std::string& text) {
     const int n = static_cast<int>(TextRef.size());
     if (Position < 1 || Position > n + 1) return;
@@ -55,6 +59,13 @@ std::size_t TBufferParser::TextLength() const {
 }
 
 void TBufferParser::GetNextWord(std::string& word) {
+    const std::string_view found = NextWordView();
+    if (Finished) return;
+    CurrentWord.assign(found);
+    word = CurrentWord;
+}
+
+std::string_view TBufferParser::NextWordView() {
     IsAddress = false;
     Skipped = false;
     Position += WordLength;
@@ -79,11 +90,10 @@ void TBufferParser::GetNextWord(std::string& word) {
     }
     if (at(pos()) < 0 || Position > RangeEnd) {
         Finished = true;
-        return;
+        return {};
     }
     MeasureWordBy(at, pos(), false);
-    CurrentWord.assign(Buffer + Position, static_cast<std::size_t>(WordLength));
-    word = CurrentWord;
+    return {Buffer + Position, static_cast<std::size_t>(WordLength)};
 }
 
 void TBufferParser::ReplaceWord(const std::string& text) {

@@ -12,6 +12,7 @@ public:
     explicit TStringParser(std::string& text);
 
     void GetNextWord(std::string& word) override;
+    std::string_view NextWordView() override;
     void ReplaceWord(const std::string& text) override;
     void MoveToWordStart() override;
     bool DeleteSpace() override;
@@ -29,6 +30,7 @@ public:
     TBufferParser(char* buffer, std::size_t capacity);
 
     void GetNextWord(std::string& word) override;
+    std::string_view NextWordView() override;
     void ReplaceWord(const std::string& text) override;
     void MoveToWordStart() override;
     bool DeleteSpace() override;

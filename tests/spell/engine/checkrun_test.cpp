@@ -127,6 +127,24 @@ TEST_F(CheckRunTest, ChangeAllInThisRunAndLaterRuns) {
     EXPECT_EQ(Stops(text), std::vector<std::string>{"teh"});
 }
 
+// The loop reads words where they stand in the text: a replacement that makes the text move to
+// new storage must leave it comparing the next word with the word replaced, not with freed text.
+TEST_F(CheckRunTest, RepeatedWordRuleAcrossReplacementsThatMoveTheText) {
+    std::string text = "teh teh the the";
+    text.shrink_to_fit();
+    Speller->CheckRunString(text);
+    std::string longer = "quick";
+    while (longer.size() < 300)
+        longer += " brown fox jumps over the lazy dog";
+    Dialog->Type(longer);
+    Dialog->Press(acChangeAll);
+    ASSERT_TRUE(Speller->Running());
+    EXPECT_EQ(Speller->CurrentWord(), "the");
+    EXPECT_EQ(Dialog->Captions[15], "Repeated Word:");
+    EXPECT_EQ(text, longer + " " + longer + " the the");
+    Dialog->Press(acCancel);
+}
+
 TEST_F(CheckRunTest, UndoTakesBackAnAutomaticReplacementWithTheStopBeforeIt) {
     std::string text = "teh cat teh xq";
     Speller->CheckRunString(text);
