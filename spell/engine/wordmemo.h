@@ -79,36 +79,51 @@ private:
 
     // Bytes 0-7 of the word in Low, bytes 8-14 in High, the length in High's top byte; bytes past
     // the word are zero. False for an empty word or one too long to remember.
+    //
+    // Word lengths follow no pattern a processor could predict, so every length is served by
+    // the same instructions: loads of 1, 4 and 8 bytes that overlap where the word is short
+    // (and read a block of zeros instead where it is shorter than the load), picked by
+    // conditional moves.
     static bool KeyOf(std::string_view word, TKey& key) {
         const std::size_t n = word.size();
-        if (n == 0 || n > MaxLength) return false;
+        if (n - 1 >= MaxLength) return false;
         const auto* p = reinterpret_cast<const unsigned char*>(word.data());
-        key.Low = Bytes(p, n < 8 ? n : 8);
-        key.High = (n > 8 ? Bytes(p + 8, n - 8) : 0) | (static_cast<std::uint64_t>(n) << 56);
+        static constexpr unsigned char Zeros[8] = {};
+        // All ones for true: selections by masks, which compilers keep free of branches.
+        const std::uint64_t four = 0 - std::uint64_t{n >= 4}, eight = 0 - std::uint64_t{n >= 8};
+        const std::uint64_t more = 0 - std::uint64_t{n > 8};
+        const std::uint64_t upTo3 = p[0] | (std::uint64_t{p[n / 2]} << (8 * (n / 2) & 63)) |
+                                    (std::uint64_t{p[n - 1]} << (8 * (n - 1) & 63));
+        const std::uint64_t upTo7 =
+            Load<std::uint32_t>(Pick(four, p, Zeros)) |
+            (std::uint64_t{Load<std::uint32_t>(Pick(four, p + n - 4, Zeros))} << (8 * (n - 4) & 63));
+        const std::uint64_t first8 = Load<std::uint64_t>(Pick(eight, p, Zeros));
+        // The last eight bytes, moved down so that byte 8 of the word comes first.
+        const std::uint64_t rest =
+            Load<std::uint64_t>(Pick(eight, p + n - 8, Zeros)) >> (8 * (16 - n) & 63);
+        key.Low = (first8 & eight) | (((upTo7 & four) | (upTo3 & ~four)) & ~eight);
+        key.High = (rest & more) | (static_cast<std::uint64_t>(n) << 56);
         return true;
     }
-    // n bytes (1 to 8) as a little-endian integer. The two overlapping loads of 4 or 8 bytes
-    // cover every byte without a loop; where they overlap they bring the same byte to the same
-    // place.
-    static std::uint64_t Bytes(const unsigned char* p, std::size_t n) {
+    // p where mask is all ones, otherwise the zeros.
+    static const unsigned char* Pick(std::uint64_t mask, const unsigned char* p,
+                                     const unsigned char* zeros) {
+        return reinterpret_cast<const unsigned char*>(
+            (reinterpret_cast<std::uintptr_t>(p) & mask) |
+            (reinterpret_cast<std::uintptr_t>(zeros) & ~mask));
+    }
+    // sizeof(T) bytes as a little-endian integer.
+    template <class T> static T Load(const unsigned char* p) {
         if constexpr (std::endian::native == std::endian::little) {
-            if (n == 8) return Load<std::uint64_t>(p);
-            if (n >= 4)
-                return Load<std::uint32_t>(p) |
-                       (std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4)));
-            return p[0] | (std::uint64_t{p[n / 2]} << (8 * (n / 2))) |
-                   (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
+            T v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
         } else {
-            std::uint64_t v = 0;
-            for (std::size_t i = 0; i < n; ++i)
-                v |= std::uint64_t{p[i]} << (8 * i);
+            T v = 0;
+            for (std::size_t i = 0; i < sizeof v; ++i)
+                v |= static_cast<T>(T{p[i]} << (8 * i));
             return v;
         }
-    }
-    template <class T> static T Load(const unsigned char* p) {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
     }
     static std::size_t SlotOf(const TKey& key) {
         std::uint64_t h = (key.Low ^ (key.High * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;

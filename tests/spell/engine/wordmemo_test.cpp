@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,16 @@ TEST(KnownWordMemo, AnswersOnlyForTheWordItself) {
     }
     for (std::size_t i = 0; i < words.size(); ++i)
         EXPECT_EQ(memo.Find(words[i]), i % 2 == 0 ? 1 : 0) << i;
+
+    // A word that ends where its storage ends is read without a byte past it.
+    for (std::size_t n = 1; n <= TKnownWordMemo::MaxLength; ++n) {
+        auto storage = std::make_unique<char[]>(n);
+        std::fill_n(storage.get(), n, 'q');
+        const std::string_view word(storage.get(), n);
+        memo.Store(word, true);
+        EXPECT_EQ(memo.Find(word), 1) << n;
+        EXPECT_EQ(memo.Find(std::string(n, 'r')), -1) << n;
+    }
 
     // Words too long to hold, and the empty word, are never answered.
     const std::string longWord = "abcdefghijklmnop";
