@@ -302,6 +302,7 @@ void TSpellChecker::Deactivate() {
 void TSpellChecker::BuildAffixLists() {
     SplitAffixes(IgnoreSuffix, FSuffixList);
     SplitAffixes(IgnorePrefix, FPrefixList);
+    if (FKnownWords) FKnownWords->Clear(); // its verdicts cover the forms without the affixes
 }
 
 std::string TSpellChecker::LanguageText(int index) const {

@@ -277,8 +277,11 @@ protected:
 
     // Word-check internals without allocation.
     bool IsKnownWordImpl(std::string_view word);
-    // IsKnownWord for the word check of a run, through the memo of the dictionaries' answers.
-    bool IsKnownWordInRun(std::string_view word);
+    bool IsMainWord(std::string_view word) const;
+    bool IsUserWord(std::string_view word) const;
+    // Whether known(form) holds for the word or a form the word check derives from it: its lower
+    // case, and both without ignorable prefixes and suffixes.
+    template <class Known> bool IsKnownInSomeForm(std::string_view word, Known known);
     std::string_view TrimAffixesView(std::string_view word) const;
     std::string_view LowerInto(std::string_view word, std::string& buffer);
     TSpellOptions RunOptions() const;

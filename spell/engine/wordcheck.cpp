@@ -9,24 +9,30 @@
 #include "spell/parsers/parser.h"
 
 bool TSpellChecker::IsKnownWordImpl(std::string_view word) {
+    return IsMainWord(word) || IsUserWord(word);
+}
+
+bool TSpellChecker::IsMainWord(std::string_view word) const {
     for (const auto& dictionary : FMainDictionaries)
         if (dictionary->IsWord(word)) return true;
+    return false;
+}
+
+bool TSpellChecker::IsUserWord(std::string_view word) const {
     return FUserWords && FUserWords->Find(word);
 }
 
-bool TSpellChecker::IsKnownWordInRun(std::string_view word) {
-    if (!FKnownWords) return IsKnownWordImpl(word);
-    int known = FKnownWords->Find(word);
-    if (known < 0) {
-        known = 0;
-        for (const auto& dictionary : FMainDictionaries)
-            if (dictionary->IsWord(word)) {
-                known = 1;
-                break;
-            }
-        FKnownWords->Store(word, known);
-    }
-    return known || (FUserWords && FUserWords->Find(word));
+// Lookups that would repeat an earlier one (a word already in lower case) are skipped.
+template <class Known> bool TSpellChecker::IsKnownInSomeForm(std::string_view w, Known known) {
+    if (known(w)) return true;
+    const std::string_view lower = LowerInto(w, FLowerBuffer);
+    const bool sameLower = lower == w;
+    if (!sameLower && known(lower)) return true;
+    const std::string_view trimmed = TrimAffixesView(w);
+    if (trimmed.size() != w.size() && known(trimmed)) return true;
+    if (sameLower) return false;
+    const std::string_view trimmedLower = TrimAffixesView(lower);
+    return trimmedLower.size() != lower.size() && known(trimmedLower);
 }
 
 bool TSpellChecker::IsKnownWord(std::string_view word) {
@@ -114,21 +120,22 @@ TSpellChecker::TVerdict TSpellChecker::ExamineWord(std::string_view w,
                                                    std::string_view previous) {
     ++FWordsChecked;
 
-    // Known words: the word, its lower case, both without ignorable prefixes and suffixes.
-    // Lookups that would repeat an earlier one (a word already in lower case) are skipped.
-    bool known = IsKnownWordInRun(w);
-    if (!known) {
-        const std::string_view lower = LowerInto(w, FLowerBuffer);
-        bool sameLower = lower == w;
-        if (!sameLower) known = IsKnownWordInRun(lower);
-        if (!known) {
-            std::string_view trimmed = TrimAffixesView(w);
-            if (trimmed.size() != w.size()) known = IsKnownWordInRun(trimmed);
-            if (!known && !sameLower) {
-                std::string_view trimmedLower = TrimAffixesView(lower);
-                if (trimmedLower.size() != lower.size()) known = IsKnownWordInRun(trimmedLower);
-            }
+    // Known words: the word, its lower case, both without ignorable prefixes and suffixes. The
+    // main dictionaries' verdict on all of them is remembered for the word as it stands (a
+    // capitalised word costs one question, like any other); the user's words, which change
+    // during a run, are asked each time. A lower case of the host's own may answer differently
+    // from one word to the next, so with one nothing is remembered.
+    bool known;
+    if (FKnownWords && !OnGetLowerCase) {
+        int verdict = FKnownWords->Find(w);
+        if (verdict < 0) {
+            verdict = IsKnownInSomeForm(w, [this](std::string_view f) { return IsMainWord(f); });
+            FKnownWords->Store(w, verdict != 0);
         }
+        known = verdict || IsKnownInSomeForm(w, [this](std::string_view f) { return IsUserWord(f); });
+    } else {
+        known = IsKnownInSomeForm(
+            w, [this](std::string_view f) { return IsMainWord(f) || IsUserWord(f); });
     }
     if (known) {
         if (w == previous && RunOptions().Contains(soRepeated) && !FParser->Skipped) {

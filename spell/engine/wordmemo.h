@@ -1,9 +1,10 @@
 #pragma once
-// A memo of the main dictionaries' answers for the words of a check run. Real text repeats its
+// A memo of the main dictionaries' verdicts on the words of a check run. Real text repeats its
 // words all the time, and asking the memo costs a multiplication and two comparisons where a
-// dictionary walks its graph. It remembers the answers of the dictionaries that were open when it
-// was last cleared (see Matches): the spell checker clears it whenever that set or their open
-// state changes.
+// dictionary walks its graph. What a verdict covers is the owner's business (the word check
+// stores whether the word or a form it derives from the word is known); the memo remembers the
+// verdicts for the dictionaries that were open when it was last emptied (see Matches), and its
+// owner empties it (Clear) whenever the forms change.
 //
 // A word of up to 15 bytes is held as two 64-bit integers with its length in the top byte, so a
 // slot is compared without a byte loop; longer words, rare in any language, are not remembered.
@@ -58,9 +59,13 @@ public:
         FDictionaries.clear();
         for (const auto& dictionary : dictionaries)
             FDictionaries.emplace_back(dictionary.get(), dictionary->IsOpen());
+        Clear();
+        return false;
+    }
+    // Forgets every verdict.
+    void Clear() {
         if (!FEmpty) std::memset(FSlots.get(), 0, SlotCount * sizeof(TSlot));
         FEmpty = true;
-        return false;
     }
 
 private:

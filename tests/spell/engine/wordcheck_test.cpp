@@ -1,8 +1,10 @@
 // The word check: the rules in their order, affixes, case functions and repeated words.
 
 #include "enginetestsupport.h"
+#include "platform/ansitext.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
+#include "spell/parsers/parser.h"
 
 using namespace enginetest;
 
@@ -153,6 +155,29 @@ TEST_F(WordCheckTest, RememberedAnswersFollowTheDictionaries) {
 
     WriteDictionary(Dir.File("english.dct"), {"the", "qzx"}, Letters());
     EXPECT_TRUE(Stops("the qzx the").empty());
+}
+
+// A word's remembered verdict covers its forms without the ignorable affixes: new affix lists
+// during a run make it be judged again, and a case event of the host's is asked every time.
+TEST_F(WordCheckTest, RememberedAnswersFollowTheFormsOfTheWord) {
+    std::string text = "dog' xq dog' Dog cat Dog";
+    Speller->CheckRunString(text);
+    ASSERT_EQ(Speller->CurrentWord(), "xq");
+    Speller->IgnoreSuffix = "";
+    Speller->BuildAffixLists();
+    Dialog->Press(acIgnore);
+    EXPECT_EQ(Speller->CurrentWord(), "dog'");
+
+    // The host's lower case knows "Dog" the first time only.
+    int asked = 0;
+    Speller->OnGetLowerCase = [&asked](TComponent*, std::string& match, const std::string& word) {
+        const bool again = word == "Dog" && asked++ > 0;
+        match = again ? "xyzzy" : AnsiLowerCase(word);
+    };
+    Dialog->Press(acIgnore);
+    EXPECT_EQ(Speller->CurrentWord(), "Dog");
+    EXPECT_EQ(Speller->Parser()->Position, 22);
+    Dialog->Press(acCancel);
 }
 
 } // namespace
