@@ -197,6 +197,7 @@ void TSpellChecker::ContinueCheck() {
         // a copy of its own wherever the text may change under it.
         FPreviousWord = FCurrentWord;
         std::string_view previous = FPreviousWord;
+        FParser->TextChanged(); // the host had the text while the run waited
         std::string_view word = FParser->NextWordView();
         while (!FParser->Finished) {
             verdict = ExamineWord(word, previous);
@@ -218,6 +219,7 @@ void TSpellChecker::ContinueCheck() {
                 Application().ProcessMessages();
                 // Cancelled meanwhile, or a nested check (Start) has taken over.
                 if (!FParser || FLoopGeneration != generation) return;
+                FParser->TextChanged();
                 FKnownWords->Matches(FMainDictionaries);
             }
             word = FParser->NextWordView();

@@ -217,7 +217,7 @@ void TParser::NextWordInText(std::string_view s, std::string& word) {
     word = CurrentWord;
 }
 
-std::string_view TParser::FindNextWordInText(std::string_view s) {
+std::string_view TParser::FindNextWordInText(std::string_view s, bool remember) {
     IsAddress = false;
     Skipped = false;
     // The scan runs on locals: the text's bytes could alias the fields, which would make the
@@ -227,7 +227,9 @@ std::string_view TParser::FindNextWordInText(std::string_view s) {
     const std::size_t last = static_cast<std::size_t>(std::clamp(RangeEnd, 0, static_cast<int>(n)));
     std::size_t from = static_cast<std::size_t>(std::max(Position + WordLength, 1) - 1);
     while (from < last) {
-        const TWordCharacters::TSpan span = WordChars.FindWord(text, from, last, n, SkipHTML);
+        const TWordCharacters::TSpan span =
+            remember ? FScanner.FindWord(WordChars, text, from, last, n, SkipHTML)
+                     : WordChars.FindWord(text, from, last, n, SkipHTML);
         if (span.Start >= last) {
             from = last;
             break;

@@ -85,6 +85,10 @@ public:
     // over text of their own show the word where it stands and leave CurrentWord as it was (the
     // loop sets it for the word it stops at); the others copy it, into two buffers in turn.
     virtual std::string_view NextWordView();
+    // NextWordView may remember what it has read of the text from one call to the next; a
+    // caller that let other hands at the text since (messages, a stop of the run) says so here.
+    // The parser's own changes to its text need no word.
+    void TextChanged() { FScanner.Forget(); }
     virtual void SelectWord();
     // Puts text in place of the current word (select it first in a control).
     virtual void ReplaceWord(const std::string& text);
@@ -169,8 +173,9 @@ protected:
     template <class CharAt>
     void MeasureAddressBy(CharAt at, std::size_t start, std::size_t len, bool allSchemes);
     // The word rules over one text with 1-based positions (string and single-line edit parsers):
-    // the word found, a view into s.
-    std::string_view FindNextWordInText(std::string_view s);
+    // the word found, a view into s. remember: s is the parser's own text, read through what
+    // was learnt of it on the calls before (see TextChanged).
+    std::string_view FindNextWordInText(std::string_view s, bool remember = false);
     void NextWordInText(std::string_view s, std::string& word);
     void MoveToWordStartInText(std::string_view s);
 
@@ -199,6 +204,7 @@ protected:
     void InsertSpaceAlone();
 
 private:
+    TWordScanner FScanner;
     std::string FWordBuffers[2]; // NextWordView's copies, used in turn
     bool FSecondBuffer = false;
 };

@@ -15,7 +15,7 @@ void TStringParser::GetNextWord(std::string& word) {
 }
 
 std::string_view TStringParser::NextWordView() {
-    return FindNextWordInText(TextRef);
+    return FindNextWordInText(TextRef, true);
 }
 
 void TStringParser::ReplaceWord(const std::string& text) {
@@ -23,6 +23,7 @@ void TStringParser::ReplaceWord(const std::string& text) {
     if (Position < 1 || Position > n + 1) return;
     TParser::ReplaceWord(text);
     TextRef.replace(Position - 1, WordLength, text);
+    TextChanged();
     WordLength = static_cast<int>(text.size());
 }
 

@@ -9,6 +9,7 @@
 
 void TWordCharacters::Assign(std::string chars) {
     FChars = std::move(chars);
+    ++FVersion;
     FTable.fill(false);
     FLowRows.fill(0);
     FHighRows.fill(0);
@@ -114,6 +115,24 @@ FindWordShuffled(const unsigned char* t, std::size_t from, std::size_t last, std
     }
     return FindWordScalar(t, from, last, size, table, stopAtTag);
 }
+
+// The members and the '<' among the 64 characters at t, one bit each.
+__attribute__((target("ssse3"))) void ClassifyShuffled(const unsigned char* t,
+                                                       const std::uint8_t* lowRows,
+                                                       const std::uint8_t* highRows,
+                                                       std::uint64_t& members,
+                                                       std::uint64_t& tags) {
+    const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(lowRows));
+    const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(highRows));
+    const __m128i tag = _mm_set1_epi8('<');
+    members = tags = 0;
+    for (unsigned k = 0; k < 64; k += 16) {
+        members |= std::uint64_t{MemberBits(t + k, low, high)} << k;
+        const auto tagBits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k)), tag)));
+        tags |= std::uint64_t{tagBits} << k;
+    }
+}
 #endif
 
 } // namespace
@@ -137,4 +156,23 @@ std::size_t TWordCharacters::FindWordEnd(const char* text, std::size_t from,
     if (HasShuffles) return FindEndShuffled(t, from, end, FTable, FLowRows.data(), FHighRows.data());
 #endif
     return FindEndScalar(t, from, end, FTable);
+}
+
+// ---- TWordScanner -----------------------------------------------------------------------------
+
+void TWordScanner::Classify(std::size_t base) {
+    FBase = base;
+    const auto* t = reinterpret_cast<const unsigned char*>(FText) + base;
+    const std::size_t n = FSize - base < 64 ? FSize - base : 64;
+#ifdef WREN_WORD_SHUFFLES
+    if (HasShuffles && n == 64) {
+        ClassifyShuffled(t, FChars->FLowRows.data(), FChars->FHighRows.data(), FMembers, FTags);
+        return;
+    }
+#endif
+    FMembers = FTags = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        FMembers |= std::uint64_t{FChars->FTable[t[i]]} << i;
+        FTags |= std::uint64_t{t[i] == '<'} << i;
+    }
 }

@@ -3,6 +3,7 @@
 // with them: to the start of the next word, and to the end of the word that starts there.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,8 @@ public:
     operator const std::string&() const { return FChars; }
     bool empty() const { return FChars.empty(); }
     bool Contains(unsigned char c) const { return FTable[c]; }
+    // Changes with every assignment, so a classification made with the set can tell it is old.
+    std::uint32_t Version() const { return FVersion; }
 
     // Where the next word lies: Start is the first character in [from, last) that is a word
     // character, or with stopAtTag a '<' (last when there is none); End is the first character
@@ -43,7 +46,10 @@ public:
 private:
     void Assign(std::string chars);
 
+    friend class TWordScanner;
+
     std::string FChars;
+    std::uint32_t FVersion = 0;
     std::array<bool, 256> FTable{};
     // For the shuffles: by a character's low four bits, the set's members among the eight
     // characters with those low bits and a high nibble of 0-7 (FLowRows) or 8-15 (FHighRows),
@@ -51,3 +57,67 @@ private:
     alignas(16) std::array<std::uint8_t, 16> FLowRows{};
     alignas(16) std::array<std::uint8_t, 16> FHighRows{};
 };
+
+// The same word search over a text that stays as it is from one word to the next: the 64
+// characters around the scan are classified once, as bits, and each word is then found with a
+// shift and a bit count. The classification belongs to one text (its address and length) and
+// one set of word characters; an owner whose text changes in place calls Forget.
+class TWordScanner {
+public:
+    void Forget() { FBase = NoBlock; }
+    // As TWordCharacters::FindWord. Inline: it is the whole of a word's search in the check
+    // loop.
+    TWordCharacters::TSpan FindWord(const TWordCharacters& chars, const char* text,
+                                    std::size_t from, std::size_t last, std::size_t size,
+                                    bool stopAtTag);
+
+private:
+    static constexpr std::size_t NoBlock = ~std::size_t{0};
+    // Makes the 64 characters from base (or up to the end of the text) the classified ones.
+    void Classify(std::size_t base);
+
+    const TWordCharacters* FChars = nullptr;
+    std::uint32_t FVersion = 0;
+    const char* FText = nullptr;
+    std::size_t FSize = 0;
+    std::size_t FBase = NoBlock;
+    std::uint64_t FMembers = 0; // bit i: the character at FBase + i is a word character
+    std::uint64_t FTags = 0;    // bit i: it is a '<'
+};
+
+inline TWordCharacters::TSpan TWordScanner::FindWord(const TWordCharacters& chars, const char* text,
+                                              std::size_t from, std::size_t last,
+                                              std::size_t size, bool stopAtTag) {
+    if (&chars != FChars || chars.Version() != FVersion || text != FText || size != FSize) {
+        FChars = &chars;
+        FVersion = chars.Version();
+        FText = text;
+        FSize = size;
+        FBase = NoBlock;
+    }
+    // The start: the first member (or tag) at or after from, block by block.
+    std::size_t start = from;
+    for (;;) {
+        if (start >= last) return {last, last};
+        const std::size_t base = start & ~std::size_t{63};
+        if (base != FBase) Classify(base);
+        const std::uint64_t stops = (FMembers | (stopAtTag ? FTags : 0)) >> (start - base);
+        if (stops) {
+            start += static_cast<std::size_t>(std::countr_zero(stops));
+            break;
+        }
+        start = base + 64;
+    }
+    if (start >= last) return {last, last};
+    if (!((FMembers >> (start - FBase)) & 1)) return {start, start}; // a tag
+    // The end: the first character after it that is not a member (the bits past the end of
+    // the text are not).
+    for (std::size_t end = start + 1;;) {
+        if (end >= size) return {start, size};
+        const std::size_t base = end & ~std::size_t{63};
+        if (base != FBase) Classify(base);
+        const std::uint64_t outside = ~FMembers >> (end - base);
+        if (outside) return {start, end + static_cast<std::size_t>(std::countr_zero(outside))};
+        end = base + 64;
+    }
+}

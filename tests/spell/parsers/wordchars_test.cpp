@@ -47,7 +47,7 @@ TEST(WordCharacters, ScansAgreeWithACharacterByCharacterReading) {
         const TReference reference{chars};
         for (int round = 0; round < 3000; ++round) {
             std::string text;
-            const int length = static_cast<int>(random() % 80);
+            const int length = static_cast<int>(random() % (round % 10 ? 80 : 400));
             while (static_cast<int>(text.size()) < length) {
                 const char c = alphabet[random() % alphabet.size()];
                 text.append(1 + random() % 24, c);
@@ -63,6 +63,19 @@ TEST(WordCharacters, ScansAgreeWithACharacterByCharacterReading) {
             ASSERT_EQ(chars.FindWordEnd(text.data(), from, text.size()),
                       reference.FindWordEnd(text, from))
                 << round;
+            // The remembering scanner, asked again and again about the same text, forwards
+            // mostly, as a walk through it does, and back now and then.
+            TWordScanner scanner;
+            for (std::size_t at = 0, step = 0; at <= text.size() && step < 40; ++step) {
+                const std::size_t end = at + random() % (text.size() - at + 1);
+                const bool stop = random() % 2;
+                const auto remembered = scanner.FindWord(chars, text.data(), at, end,
+                                                         text.size(), stop);
+                const auto found = reference.FindWord(text, at, end, stop);
+                ASSERT_EQ(remembered.Start, found.Start) << round << " " << at;
+                ASSERT_EQ(remembered.End, found.End) << round << " " << at;
+                at = random() % 8 ? found.End + 1 : random() % (text.size() + 1);
+            }
         }
     }
 }
@@ -91,6 +104,27 @@ TEST(WordCharacters, StringParserShowsTheWordsWhereTheyStand) {
         ASSERT_EQ(inPlace.IsAddress, copying.IsAddress);
     }
     EXPECT_TRUE(inPlace.Finished);
+}
+
+// What the walk remembers of the text gives way to the text as it is: after the parser's own
+// replacements, after other hands changed it (once told), and with new word characters.
+TEST(WordCharacters, StringParserReadsTheTextAsItIsNow) {
+    std::string text = "alpha beta gamma delta";
+    TStringParser p(text);
+    EXPECT_EQ(p.NextWordView(), "alpha");
+    p.SelectWord();
+    p.ReplaceWord("al-pha");
+    EXPECT_EQ(p.NextWordView(), "beta");
+    EXPECT_EQ(text, "al-pha beta gamma delta");
+    text[15] = '-'; // "gam-a", in place, by the host
+    p.TextChanged();
+    EXPECT_EQ(p.NextWordView(), "gam");
+    p.WordChars = "abcdefghijklmnopqrstuvwxyz-";
+    EXPECT_EQ(p.NextWordView(), "-a");
+    EXPECT_EQ(p.NextWordView(), "delta");
+    p.SetRange(1, static_cast<int>(text.size()));
+    p.WordLength = 0;
+    EXPECT_EQ(p.NextWordView(), "al-pha");
 }
 
 } // namespace
