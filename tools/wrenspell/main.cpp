@@ -21,6 +21,7 @@
 #include "tools/wrenspell/textfile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,7 @@ public:
         if (TConfiguration* configuration = FChecker.Configuration())
             configuration->Options.Set(soAutoSuggest, FWithSuggestions);
         FChecker.SetAlwaysActive(true); // open the dictionaries once for every file
+        FRepeatedCaption = FChecker.LanguageText(kRepeatedWordText);
     }
 
     // Returns the number of words found, or -1 when the file cannot be read.
@@ -159,9 +161,13 @@ private:
         FLines.Locate(static_cast<std::size_t>(std::max(0L, offset)), line, column);
         const std::string& word = FChecker.CurrentWord();
         FOut += FPath;
-        FOut += ':' + std::to_string(line) + ':' + std::to_string(column) + ": ";
-        FOut += AnsiToUtf8(word);
-        bool repeated = FForm.CaptionOf(ciErrorLabel) == FChecker.LanguageText(kRepeatedWordText);
+        FOut += ':';
+        AppendNumber(line);
+        FOut += ':';
+        AppendNumber(column);
+        FOut += ": ";
+        AppendAnsiAsUtf8(FOut, word);
+        bool repeated = FForm.CaptionOf(ciErrorLabel) == FRepeatedCaption;
         if (repeated) {
             FOut += " (repeated)";
         } else if (FWithSuggestions) {
@@ -170,7 +176,7 @@ private:
             FOut += ':';
             for (int i = 0; i < list.Count(); ++i) {
                 FOut += i ? ", " : " ";
-                FOut += AnsiToUtf8(list[i]);
+                AppendAnsiAsUtf8(FOut, list[i]);
             }
         }
         FOut += '\n';
@@ -179,11 +185,18 @@ private:
         FApp.Post([this] { FForm.DC().Ignore(); });
     }
 
+    void AppendNumber(int n) {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, n);
+        FOut.append(digits, result.ptr);
+    }
+
     THeadlessApplication& FApp;
     bool FWithSuggestions;
     THeadlessSpellDialog FForm;
     TSpellChecker FChecker;
     std::string FPath;
+    std::string FRepeatedCaption; // the dialog's label at a repeated word
     std::size_t FOriginalSize = 0;
     TLineIndex FLines{std::string_view()};
     std::string* FText = nullptr;

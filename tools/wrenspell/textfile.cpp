@@ -109,6 +109,11 @@ std::string DecodeTextFile(std::string_view bytes) {
 std::string AnsiToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendAnsiAsUtf8(out, text);
+    return out;
+}
+
+void AppendAnsiAsUtf8(std::string& out, std::string_view text) {
     for (char ch : text) {
         auto b = static_cast<unsigned char>(ch);
         char32_t cp = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b;
@@ -123,7 +128,6 @@ std::string AnsiToUtf8(std::string_view text) {
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
-    return out;
 }
 
 TLineIndex::TLineIndex(std::string_view text) {

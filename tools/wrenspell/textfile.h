@@ -13,8 +13,9 @@ std::string DecodeTextFile(std::string_view bytes);
 // The same, in place (the text never grows).
 void DecodeTextFileInPlace(std::string& bytes);
 
-// Windows-1252 to UTF-8, for printing words.
+// Windows-1252 to UTF-8, for printing words: as a string, or added to the end of one.
 std::string AnsiToUtf8(std::string_view text);
+void AppendAnsiAsUtf8(std::string& out, std::string_view text);
 
 // 1-based line and column of a 0-based character offset; CR LF, LF and CR end a line.
 class TLineIndex {
