@@ -85,29 +85,30 @@ private:
     // Bytes 0-7 of the word in Low, bytes 8-14 in High, the length in High's top byte; bytes past
     // the word are zero. False for an empty word or one too long to remember.
     //
-    // Word lengths follow no pattern a processor could predict, so every length is served by
-    // the same instructions: loads of 1, 4 and 8 bytes that overlap where the word is short
-    // (and read a block of zeros instead where it is shorter than the load), picked by
-    // conditional moves.
+    // Nearly every word has eight letters or fewer, and whether it has fewer than four follows
+    // no pattern a processor could predict: both kinds are served by the same instructions,
+    // loads of 1 and 4 bytes that overlap where the word is short (reading a block of zeros
+    // instead where it is shorter than the load), picked by a mask.
     static bool KeyOf(std::string_view word, TKey& key) {
         const std::size_t n = word.size();
         if (n - 1 >= MaxLength) return false;
         const auto* p = reinterpret_cast<const unsigned char*>(word.data());
-        static constexpr unsigned char Zeros[8] = {};
-        // All ones for true: selections by masks, which compilers keep free of branches.
-        const std::uint64_t four = 0 - std::uint64_t{n >= 4}, eight = 0 - std::uint64_t{n >= 8};
-        const std::uint64_t more = 0 - std::uint64_t{n > 8};
-        const std::uint64_t upTo3 = p[0] | (std::uint64_t{p[n / 2]} << (8 * (n / 2) & 63)) |
-                                    (std::uint64_t{p[n - 1]} << (8 * (n - 1) & 63));
-        const std::uint64_t upTo7 =
+        if (n > 8) {
+            key.Low = Load<std::uint64_t>(p);
+            // The last eight bytes, moved down so that byte 8 of the word comes first.
+            key.High = (Load<std::uint64_t>(p + n - 8) >> (8 * (16 - n))) |
+                       (static_cast<std::uint64_t>(n) << 56);
+            return true;
+        }
+        static constexpr unsigned char Zeros[4] = {};
+        const std::uint64_t four = 0 - std::uint64_t{n >= 4}; // all ones for 4 to 8 bytes
+        const std::uint64_t upTo3 = p[0] | (std::uint64_t{p[n / 2]} << (8 * (n / 2))) |
+                                    (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
+        const std::uint64_t upTo8 =
             Load<std::uint32_t>(Pick(four, p, Zeros)) |
             (std::uint64_t{Load<std::uint32_t>(Pick(four, p + n - 4, Zeros))} << (8 * (n - 4) & 63));
-        const std::uint64_t first8 = Load<std::uint64_t>(Pick(eight, p, Zeros));
-        // The last eight bytes, moved down so that byte 8 of the word comes first.
-        const std::uint64_t rest =
-            Load<std::uint64_t>(Pick(eight, p + n - 8, Zeros)) >> (8 * (16 - n) & 63);
-        key.Low = (first8 & eight) | (((upTo7 & four) | (upTo3 & ~four)) & ~eight);
-        key.High = (rest & more) | (static_cast<std::uint64_t>(n) << 56);
+        key.Low = (upTo8 & four) | (upTo3 & ~four);
+        key.High = static_cast<std::uint64_t>(n) << 56;
         return true;
     }
     // p where mask is all ones, otherwise the zeros.
