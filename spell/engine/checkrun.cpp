@@ -16,6 +16,7 @@
 #include "spell/parsers/parser.h"
 #include "spell/parsers/parserfactory.h"
 
+#include <cmath>
 #include <exception>
 #include <limits>
 
@@ -174,13 +175,21 @@ void TSpellChecker::ConfigureParser() {
 
 bool TSpellChecker::YieldNow() {
     // About one word in 33 lets pending messages through.
-    if (RandomSource) return RandomSource() < 0.03;
-    // xorshift64*, compared as an integer: cheap enough to draw once per word.
-    FRandomState ^= FRandomState >> 12;
+    constexpr double chance = 0.03;
+    if (RandomSource) return RandomSource() < chance;
+    // The words between two yields are counted down instead of drawing for every word: the gaps
+    // of a draw per word with this chance are geometric, and one is drawn at each yield.
+    if (FWordsToYield > 0) {
+        --FWordsToYield;
+        return false;
+    }
+    FRandomState ^= FRandomState >> 12; // xorshift64*
     FRandomState ^= FRandomState << 25;
     FRandomState ^= FRandomState >> 27;
-    constexpr uint64_t threshold = static_cast<uint64_t>(0.03 * 9007199254740992.0);
-    return ((FRandomState * 0x2545F4914F6CDD1Dull) >> 11) < threshold;
+    const double uniform =
+        static_cast<double>(((FRandomState * 0x2545F4914F6CDD1Dull) >> 11) + 1) * 0x1p-53;
+    FWordsToYield = static_cast<uint32_t>(std::log(uniform) / std::log1p(-chance));
+    return true;
 }
 
 void TSpellChecker::ContinueCheck() {

@@ -224,7 +224,7 @@ std::string_view TParser::FindNextWordInText(std::string_view s, bool remember) 
     // compiler write them back at every character.
     const char* const text = s.data();
     const std::size_t n = s.size();
-    const std::size_t last = static_cast<std::size_t>(std::clamp(RangeEnd, 0, static_cast<int>(n)));
+    const std::size_t last = std::min(n, static_cast<std::size_t>(std::max(RangeEnd, 0)));
     std::size_t from = static_cast<std::size_t>(std::max(Position + WordLength, 1) - 1);
     while (from < last) {
         const TWordCharacters::TSpan span =
@@ -237,7 +237,7 @@ std::string_view TParser::FindNextWordInText(std::string_view s, bool remember) 
         if (span.End > span.Start) {
             Position = static_cast<int>(span.Start) + 1;
             MeasureWordEndingAt(s, span.Start, span.End, true);
-            return s.substr(span.Start, static_cast<std::size_t>(WordLength));
+            return {text + span.Start, static_cast<std::size_t>(WordLength)};
         }
         // A tag: skipped to its '>', which may lie past the range.
         Skipped = true;
