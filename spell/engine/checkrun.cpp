@@ -173,22 +173,27 @@ void TSpellChecker::ConfigureParser() {
                                TUndo* record) { ActionUndone(sender, target, category, record); };
 }
 
+namespace {
+constexpr double YieldChance = 0.03; // about one word in 33 lets pending messages through
+}
+
+// The words between two yields are counted down instead of drawing for every word: the gaps of
+// a draw per word with this chance are geometric, and one is drawn at each yield.
+uint32_t TSpellChecker::WordsBeforeYield(uint64_t& state) {
+    state ^= state >> 12; // xorshift64*
+    state ^= state << 25;
+    state ^= state >> 27;
+    const double uniform = static_cast<double>(((state * 0x2545F4914F6CDD1Dull) >> 11) + 1) * 0x1p-53;
+    return static_cast<uint32_t>(std::log(uniform) / std::log1p(-YieldChance));
+}
+
 bool TSpellChecker::YieldNow() {
-    // About one word in 33 lets pending messages through.
-    constexpr double chance = 0.03;
-    if (RandomSource) return RandomSource() < chance;
-    // The words between two yields are counted down instead of drawing for every word: the gaps
-    // of a draw per word with this chance are geometric, and one is drawn at each yield.
+    if (RandomSource) return RandomSource() < YieldChance;
     if (FWordsToYield > 0) {
         --FWordsToYield;
         return false;
     }
-    FRandomState ^= FRandomState >> 12; // xorshift64*
-    FRandomState ^= FRandomState << 25;
-    FRandomState ^= FRandomState >> 27;
-    const double uniform =
-        static_cast<double>(((FRandomState * 0x2545F4914F6CDD1Dull) >> 11) + 1) * 0x1p-53;
-    FWordsToYield = static_cast<uint32_t>(std::log(uniform) / std::log1p(-chance));
+    FWordsToYield = WordsBeforeYield(FRandomState);
     return true;
 }
 

@@ -346,7 +346,8 @@ private:
     std::string FLowerBuffer;
     std::string FCandidate;
     uint64_t FRandomState = 0x9E3779B97F4A7C15ull;
-    uint32_t FWordsToYield = 0; // words the check loop checks before it yields again
+    static uint32_t WordsBeforeYield(uint64_t& state);
+    uint32_t FWordsToYield = WordsBeforeYield(FRandomState); // words checked before a yield
     // Bumped by every ContinueCheck: a loop that finds it changed after letting messages through
     // knows that a nested check (Start pressed meanwhile) has taken over.
     uint64_t FLoopGeneration = 0;
