@@ -16,7 +16,6 @@
 #include "spell/parsers/parser.h"
 #include "spell/parsers/parserfactory.h"
 
-#include <cmath>
 #include <exception>
 #include <limits>
 
@@ -177,14 +176,14 @@ namespace {
 constexpr double YieldChance = 0.03; // about one word in 33 lets pending messages through
 }
 
-// The words between two yields are counted down instead of drawing for every word: the gaps of
-// a draw per word with this chance are geometric, and one is drawn at each yield.
+// The words between two yields are counted down instead of drawing for every word: each gap is
+// drawn evenly from 0 to 65 words, so a yield comes after 33 words on average, at no pattern
+// a host could notice.
 uint32_t TSpellChecker::WordsBeforeYield(uint64_t& state) {
     state ^= state >> 12; // xorshift64*
     state ^= state << 25;
     state ^= state >> 27;
-    const double uniform = static_cast<double>(((state * 0x2545F4914F6CDD1Dull) >> 11) + 1) * 0x1p-53;
-    return static_cast<uint32_t>(std::log(uniform) / std::log1p(-YieldChance));
+    return static_cast<uint32_t>(((state * 0x2545F4914F6CDD1Dull) >> 32) % 66);
 }
 
 bool TSpellChecker::YieldNow() {
