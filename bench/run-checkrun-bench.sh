@@ -22,13 +22,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWREN_BENCH=ON -DWRE
 cmake --build "$build" --target wrenspell bench_checkrun dictionaries -- \
   -j"${BENCH_BUILD_JOBS:-2}" | { grep -Ev '^(\[[0-9]+/[0-9]+\] |ninja: no work to do)' || true; }
 
-# wall time in microseconds of one run of a command (output to /dev/null)
+# Wall time in microseconds of one run of a command (output to /dev/null; with -i FILE its
+# standard input comes from FILE). The clock is bash's own: a `date` on either side would add
+# the start of two processes to every time measured.
 time_once() {
-  local t0 t1
-  t0=$(date +%s%N)
-  "$@" >/dev/null 2>&1 || true
-  t1=$(date +%s%N)
-  echo $(((t1 - t0) / 1000))
+  local input=/dev/null t0 t1
+  if [[ $1 == -i ]]; then
+    input=$2
+    shift 2
+  fi
+  t0=$EPOCHREALTIME
+  "$@" <"$input" >/dev/null 2>&1 || true
+  t1=$EPOCHREALTIME
+  echo $((10#${t1//[.,]/} - 10#${t0//[.,]/}))
 }
 # median in seconds of the microsecond times on standard input
 median() {
@@ -47,7 +53,7 @@ for f in kjv kjv5; do
   tw=() ta=() th=()
   for ((i = 0; i < repeats; i++)); do
     tw+=("$(time_once "$build/bin/wrenspell" "$file")")
-    ta+=("$(time_once sh -c "aspell list -l en_US <'$file'")")
+    ta+=("$(time_once -i "$file" aspell list -l en_US)")
     th+=("$(time_once hunspell -l -d en_US "$file")")
   done
   w=$(printf '%s\n' "${tw[@]}" | median)
