@@ -32,19 +32,25 @@ public:
         if (!FSlots) throw std::bad_alloc();
     }
 
-    // 1 or 0 for a word whose answer is held, -1 otherwise.
-    int Find(std::string_view word) const {
+    // 1 or 0 for a word whose answer is held, -1 otherwise. A word has two slots side by side:
+    // its first, where the words asked for most settle, and its second, where new words go; a
+    // word found in its second moves to its first, so a run's common words are answered at the
+    // first comparison and a rare word displaces none of them.
+    int Find(std::string_view word) {
         TKey key;
         if (!KeyOf(word, key)) return -1;
-        const TSlot& slot = FSlots[SlotOf(key)];
-        if (slot.Low != key.Low || (slot.High & ~KnownBit) != key.High) return -1;
-        return (slot.High & KnownBit) ? 1 : 0;
+        TSlot* pair = &FSlots[SlotOf(key) & ~std::size_t{1}];
+        if (Holds(pair[0], key)) return static_cast<int>(pair[0].High >> 63);
+        if (!Holds(pair[1], key)) return -1;
+        std::swap(pair[0], pair[1]);
+        return static_cast<int>(pair[0].High >> 63);
     }
-    // Remembers the answer for a word (the slot's earlier word is forgotten).
+    // Remembers the answer for a word not held (the second slot's word is forgotten).
     void Store(std::string_view word, bool known) {
         TKey key;
         if (!KeyOf(word, key)) return;
-        FSlots[SlotOf(key)] = TSlot{key.Low, key.High | (known ? KnownBit : 0)};
+        TSlot* pair = &FSlots[SlotOf(key) & ~std::size_t{1}];
+        pair[IsEmpty(pair[0]) ? 0 : 1] = TSlot{key.Low, key.High | (known ? KnownBit : 0)};
         FEmpty = false;
     }
 
@@ -69,8 +75,7 @@ public:
     }
 
 private:
-    // Enough slots for the vocabulary of a long book (16 bytes each: 256 KiB in all). Sets of
-    // several slots a word, tried, missed less but cost more than they saved in branches.
+    // Enough slots for the vocabulary of a long book (16 bytes each: 256 KiB in all).
     static constexpr std::size_t SlotCount = 16384;
     static constexpr std::uint64_t KnownBit = std::uint64_t{1} << 63;
 
@@ -81,6 +86,10 @@ private:
         std::uint64_t High;
     };
     using TSlot = TKey;
+    static bool Holds(const TSlot& slot, const TKey& key) {
+        return slot.Low == key.Low && (slot.High & ~KnownBit) == key.High;
+    }
+    static bool IsEmpty(const TSlot& slot) { return slot.High == 0; }
 
     // Bytes 0-7 of the word in Low, bytes 8-14 in High, the length in High's top byte; bytes past
     // the word are zero. False for an empty word or one too long to remember.

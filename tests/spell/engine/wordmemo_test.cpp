@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,29 @@ TEST(KnownWordMemo, AnswersOnlyForTheWordItself) {
     EXPECT_EQ(memo.Find(longWord), -1);
     EXPECT_EQ(memo.Find(""), -1);
     EXPECT_EQ(memo.Find("abcdefghijklmnoq"), -1);
+}
+
+// Far more words than slots, asked for in a skewed mix as a text asks: words share slots, move
+// between the two of a pair and push each other out, and a word is still only ever answered
+// with its own answer. The words asked for most stay.
+TEST(KnownWordMemo, CrowdedSlotsNeverGiveAnotherWordsAnswer) {
+    TKnownWordMemo memo;
+    std::mt19937 random(7);
+    auto wordOf = [](unsigned n) { return "w" + std::to_string(n); };
+    auto answerOf = [](unsigned n) { return n % 3 == 0; };
+    for (int i = 0; i < 400000; ++i) {
+        const unsigned n = i % 2 ? random() % 64 : random() % 100000; // common and rare words
+        const std::string word = wordOf(n);
+        const int found = memo.Find(word);
+        if (found < 0)
+            memo.Store(word, answerOf(n));
+        else
+            ASSERT_EQ(found, answerOf(n) ? 1 : 0) << word;
+    }
+    int held = 0;
+    for (unsigned n = 0; n < 64; ++n)
+        held += memo.Find(wordOf(n)) >= 0;
+    EXPECT_GE(held, 60);
 }
 
 TEST(KnownWordMemo, ForgetsWhenTheDictionariesChange) {
