@@ -116,6 +116,17 @@ bool TSpellChecker::HasDigit(std::string_view word) {
     return false;
 }
 
+namespace {
+// Most words are short and differ from the one before at their first letters: a loop answers
+// sooner than a call to the library's comparison, which first sorts out the length.
+bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+} // namespace
+
 TSpellChecker::TVerdict TSpellChecker::ExamineWord(std::string_view w,
                                                    std::string_view previous) {
     ++FWordsChecked;
@@ -138,7 +149,7 @@ TSpellChecker::TVerdict TSpellChecker::ExamineWord(std::string_view w,
             w, [this](std::string_view f) { return IsMainWord(f) || IsUserWord(f); });
     }
     if (known) {
-        if (w == previous && RunOptions().Contains(soRepeated) && !FParser->Skipped) {
+        if (SameWord(w, previous) && RunOptions().Contains(soRepeated) && !FParser->Skipped) {
             FRepeatedWord = true;
             return TVerdict::Repeated;
         }
