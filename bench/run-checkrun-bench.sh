@@ -5,7 +5,9 @@
 #   bench/run-checkrun-bench.sh [REPEATS]
 # Corpora (kept in build-bench/bench-data, never committed): the Bible from Debian's bible-kjv
 # (verse references dropped) and the "misspelling->correction" pairs of the npm package
-# @cspell/dict-en-common-misspellings. Every time is the median of REPEATS runs.
+# @cspell/dict-en-common-misspellings. Every time is the median of REPEATS runs (default 5);
+# wrenspell and aspell, which take a fraction of a second, run three times as often, since a
+# shared machine's slow spells weigh on a median of few short runs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repeats="${1:-5}"
@@ -46,15 +48,15 @@ median_time() {
 }
 
 # The three checkers take turns, so a slow spell of a shared machine weighs on all of them.
-echo "check run throughput (median of $repeats, wall time, seconds):"
+echo "check run throughput (median of $((3 * repeats)) runs, hunspell $repeats, wall time, seconds):"
 printf '  %-10s %10s %10s %10s %12s %12s\n' file wrenspell aspell hunspell "vs aspell" "words found"
 for f in kjv kjv5; do
   file="$data/$f.txt"
   tw=() ta=() th=()
-  for ((i = 0; i < repeats; i++)); do
+  for ((i = 0; i < 3 * repeats; i++)); do
     tw+=("$(time_once "$build/bin/wrenspell" "$file")")
     ta+=("$(time_once -i "$file" aspell list -l en_US)")
-    th+=("$(time_once hunspell -l -d en_US "$file")")
+    if ((i < repeats)); then th+=("$(time_once hunspell -l -d en_US "$file")"); fi
   done
   w=$(printf '%s\n' "${tw[@]}" | median)
   a=$(printf '%s\n' "${ta[@]}" | median)
