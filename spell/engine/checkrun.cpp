@@ -203,7 +203,6 @@ void TSpellChecker::ContinueCheck() {
     // may have changed them (here, after a stop, and after each yield of the loop).
     if (!FKnownWords) FKnownWords = std::make_unique<TKnownWordMemo>();
     FKnownWords->Matches(FMainDictionaries);
-    TVerdict verdict = TVerdict::Accepted;
     try {
         FRepeatedWord = false;
         // The words are looked at where the parser shows them; only the word before is kept in
@@ -213,7 +212,7 @@ void TSpellChecker::ContinueCheck() {
         FParser->TextChanged(); // the host had the text while the run waited
         std::string_view word = FParser->NextWordView();
         while (!FParser->Finished) {
-            verdict = ExamineWord(word, previous);
+            const TVerdict verdict = ExamineWord(word, previous);
             if (verdict == TVerdict::Replaced) {
                 FPreviousWord = FCurrentWord;
                 previous = FPreviousWord;

@@ -61,10 +61,13 @@ const bool HasShuffles = [] {
     return __builtin_cpu_supports("ssse3") != 0;
 }();
 
-// One bit per character of the sixteen at p: set for the members of the set.
-__attribute__((target("ssse3"))) inline unsigned MemberBits(const unsigned char* p,
-                                                           __m128i lowRows, __m128i highRows) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+__attribute__((target("ssse3"))) inline __m128i Sixteen(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// One bit per character of sixteen: set for the members of the set.
+__attribute__((target("ssse3"))) inline unsigned MemberBits(__m128i bytes, __m128i lowRows,
+                                                           __m128i highRows) {
     const __m128i nibble = _mm_set1_epi8(0x0F);
     const __m128i low = _mm_and_si128(bytes, nibble);
     const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
@@ -84,7 +87,7 @@ FindEndShuffled(const unsigned char* t, std::size_t from, std::size_t end, const
     const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(lowRows));
     const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(highRows));
     for (; from + 16 <= end; from += 16) {
-        const unsigned members = MemberBits(t + from, low, high);
+        const unsigned members = MemberBits(Sixteen(t + from), low, high);
         if (members != 0xFFFF)
             return from + static_cast<std::size_t>(std::countr_one(members));
     }
@@ -98,11 +101,12 @@ FindWordShuffled(const unsigned char* t, std::size_t from, std::size_t last, std
     const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(lowRows));
     const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(highRows));
     for (; from < last && from + 16 <= size; from += 16) {
-        const unsigned members = MemberBits(t + from, low, high);
+        const __m128i bytes = Sixteen(t + from);
+        const unsigned members = MemberBits(bytes, low, high);
         unsigned stops = members;
         if (stopAtTag)
-            stops |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + from)), _mm_set1_epi8('<'))));
+            stops |= static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))));
         if (!stops) continue;
         const unsigned offset = static_cast<unsigned>(std::countr_zero(stops));
         const std::size_t start = from + offset;
@@ -127,10 +131,10 @@ __attribute__((target("ssse3"))) void ClassifyShuffled(const unsigned char* t,
     const __m128i tag = _mm_set1_epi8('<');
     members = tags = 0;
     for (unsigned k = 0; k < 64; k += 16) {
-        members |= std::uint64_t{MemberBits(t + k, low, high)} << k;
-        const auto tagBits = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k)), tag)));
-        tags |= std::uint64_t{tagBits} << k;
+        const __m128i bytes = Sixteen(t + k);
+        members |= std::uint64_t{MemberBits(bytes, low, high)} << k;
+        tags |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tag)))}
+                << k;
     }
 }
 #endif
