@@ -110,9 +110,17 @@ TEST_F(WrenspellRun, ExitStatusAndSeveralFiles) {
     EXPECT_EQ(Run("clean.txt").Status, 0);
     EXPECT_EQ(Run("clean.txt").Out, "");
 
-    TResult r = Run("clean.txt missing.txt bad.txt windows.txt");
+    // A file too long for a check run (sparse: it takes no room on the disk) is refused
+    // before it is read.
+    {
+        std::ofstream(FDir / "huge.txt");
+        fs::resize_file(FDir / "huge.txt", (std::uintmax_t{1} << 29) + 1);
+    }
+    TResult r = Run("clean.txt missing.txt bad.txt huge.txt windows.txt");
     EXPECT_EQ(r.Status, 2);
     EXPECT_NE(r.Out.find("wrenspell: cannot read missing.txt"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("wrenspell: cannot read huge.txt: File too large"), std::string::npos)
+        << r.Out;
     EXPECT_NE(r.Out.find("bad.txt:1:3: tset\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("windows.txt:1:8: tset\n"), std::string::npos) << r.Out;
 

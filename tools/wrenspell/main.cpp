@@ -20,16 +20,10 @@
 #include "tools/wrenspell/headlessdialog.h"
 #include "tools/wrenspell/textfile.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,50 +35,6 @@ void Usage(std::FILE* to) {
                "Prints FILE:LINE:COLUMN: WORD for each word the spell checker does not know.\n"
                "  -s  also print the immediate suggestions for each word\n",
                to);
-}
-
-// Asks the kernel to back the pages of a large buffer at once, in huge pages where it allows
-// them: a few calls instead of a page fault for every 4 KiB as the buffer fills. A kernel
-// without these requests leaves the faults as they were.
-void PrefaultPages(void* data, std::size_t size) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-    if (size < (1u << 20) || to <= from) return;
-#ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#endif
-}
-
-// Reads the whole file into bytes: room for it is reserved once from the file's length, and
-// the chunks are read through a small buffer that stays in the cache.
-bool ReadFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bytes.clear();
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        PrefaultPages(bytes.data(), bytes.capacity());
-    }
-    char buffer[1 << 16];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return ok;
 }
 
 // Messages the spell checker would show in a box go to standard error; the answer is the
@@ -123,22 +73,21 @@ public:
         FRepeatedCaption = FChecker.LanguageText(kRepeatedWordText);
     }
 
-    // Returns the number of words found, or -1 when the file cannot be read.
-    long CheckFile(const std::string& path) {
-        std::string bytes;
-        if (!ReadFile(path, bytes)) {
+    // Returns the number of words found, or -1 when the file could not be read.
+    long CheckFile(const std::string& path, TTextFile& file) {
+        if (file.Error) {
             std::fprintf(stderr, "wrenspell: cannot read %s: %s\n", path.c_str(),
-                         std::strerror(errno));
+                         std::strerror(file.Error));
             return -1;
         }
         FPath = path;
-        DecodeTextFileInPlace(bytes);
-        FLines = TLineIndex(bytes);
-        FOriginalSize = bytes.size();
+        FLines = &file.Lines;
+        FOriginalSize = file.Text.size();
         FFound = 0;
-        FText = &bytes;
-        FChecker.CheckRunString(bytes);
+        FText = &file.Text;
+        FChecker.CheckRunString(file.Text);
         FText = nullptr;
+        FLines = nullptr;
         // A run that waits for an answer would be a fault of the dialog script: end it.
         if (FChecker.Running()) FChecker.DialogAction(acCancel);
         return FFound;
@@ -158,7 +107,7 @@ private:
         long shift = static_cast<long>(FText->size()) - static_cast<long>(FOriginalSize);
         long offset = parser ? parser->Position - 1 - shift : 0;
         int line = 1, column = 1;
-        FLines.Locate(static_cast<std::size_t>(std::max(0L, offset)), line, column);
+        FLines->Locate(static_cast<std::size_t>(std::max(0L, offset)), line, column);
         const std::string& word = FChecker.CurrentWord();
         FOut += FPath;
         FOut += ':';
@@ -198,7 +147,7 @@ private:
     std::string FPath;
     std::string FRepeatedCaption; // the dialog's label at a repeated word
     std::size_t FOriginalSize = 0;
-    TLineIndex FLines{std::string_view()};
+    const TLineIndex* FLines = nullptr;
     std::string* FText = nullptr;
     long FFound = 0;
     std::string FOut;
@@ -239,8 +188,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     TCommandLineCheck check(app, withSuggestions);
-    for (const std::string& file : files) {
-        long found = check.CheckFile(file);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        TTextFile file = LoadTextFile(files[i]);
+        long found = check.CheckFile(files[i], file);
         if (found < 0)
             status = 2;
         else if (found > 0 && status == 0)

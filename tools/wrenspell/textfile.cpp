@@ -1,7 +1,14 @@
 #include "tools/wrenspell/textfile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <stdexcept>
 
 namespace {
 
@@ -131,24 +138,33 @@ void AppendAnsiAsUtf8(std::string& out, std::string_view text) {
 }
 
 TLineIndex::TLineIndex(std::string_view text) {
-    FStarts.push_back(0);
-    if (text.empty()) return;
+    if (text.size() > UINT32_MAX) throw std::length_error("text too long to index its lines");
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    if (!std::memchr(begin, '\r', text.size())) {
-        // Only LF ends lines: jump from one to the next.
-        for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));)
-            FStarts.push_back(static_cast<std::size_t>(++p - begin));
-        return;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            FStarts.push_back(i + 1);
-        } else if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            FStarts.push_back(i + 1);
+    // Calls each line's start after the first with its offset.
+    auto forEachLineStart = [&](auto&& add) {
+        if (text.empty()) return;
+        if (!std::memchr(begin, '\r', text.size())) {
+            // Only LF ends lines: jump from one to the next.
+            for (const char* p = begin;
+                 (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));)
+                add(++p - begin);
+            return;
         }
-    }
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                add(i + 1);
+            } else if (text[i] == '\r') {
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                add(i + 1);
+            }
+        }
+    };
+    std::size_t lines = 1;
+    forEachLineStart([&lines](std::size_t) { ++lines; });
+    FStarts.reserve(lines);
+    FStarts.push_back(0);
+    forEachLineStart([this](std::size_t at) { FStarts.push_back(static_cast<std::uint32_t>(at)); });
 }
 
 void TLineIndex::Locate(std::size_t offset, int& line, int& column) const {
@@ -164,4 +180,69 @@ void TLineIndex::Locate(std::size_t offset, int& line, int& column) const {
     FLast = index;
     line = static_cast<int>(index) + 1;
     column = static_cast<int>(offset - FStarts[index]) + 1;
+}
+
+namespace {
+
+// Asks the kernel to back the pages of a large buffer at once, in huge pages where it allows
+// them: a few calls instead of a page fault for every 4 KiB as the buffer fills. A kernel
+// without these requests leaves the faults as they were.
+void PrefaultPages(void* data, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    if (size < (1u << 20) || to <= from) return;
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
+// Reads the whole file into bytes; the errno of the failure, or 0. Room is reserved once from
+// the file's length, and the chunks are read through a small buffer that stays in the cache.
+int ReadWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    bytes.clear();
+    int error = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (static_cast<std::uintmax_t>(st.st_size) > MaxTextFileSize) {
+            ::close(fd);
+            return EFBIG;
+        }
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        PrefaultPages(bytes.data(), bytes.capacity());
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) error = errno;
+            break;
+        }
+        // A file that grows while it is read, or a device that never ends, stops here.
+        if (bytes.size() + static_cast<std::size_t>(n) > MaxTextFileSize) {
+            error = EFBIG;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (error) bytes.clear();
+    return error;
+}
+
+} // namespace
+
+TTextFile LoadTextFile(const std::string& path) {
+    TTextFile file;
+    file.Error = ReadWholeFile(path, file.Text);
+    if (file.Error) return file;
+    DecodeTextFileInPlace(file.Text);
+    file.Lines = TLineIndex(file.Text);
+    return file;
 }

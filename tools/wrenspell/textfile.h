@@ -2,6 +2,7 @@
 // Text files as the spell checker reads them: Windows-1252 bytes, one per character, with the
 // line starts needed to report where a word stands.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +18,27 @@ void DecodeTextFileInPlace(std::string& bytes);
 std::string AnsiToUtf8(std::string_view text);
 void AppendAnsiAsUtf8(std::string& out, std::string_view text);
 
-// 1-based line and column of a 0-based character offset; CR LF, LF and CR end a line.
+// 1-based line and column of a 0-based character offset; CR LF, LF and CR end a line. Texts
+// are shorter than 4 GiB (a longer one throws std::length_error).
 class TLineIndex {
 public:
     explicit TLineIndex(std::string_view text);
     void Locate(std::size_t offset, int& line, int& column) const;
 
 private:
-    std::vector<std::size_t> FStarts;
+    std::vector<std::uint32_t> FStarts; // counted first, so the index is filled in one block
     mutable std::size_t FLast = 0; // the line Locate found last
 };
+
+// A text file read whole, decoded to Windows-1252 and indexed by lines. Error is the errno of a
+// read that failed (0 when the file was read); a file longer than MaxTextFileSize (or a stream
+// that runs on past it) fails with EFBIG.
+struct TTextFile {
+    std::string Text;
+    TLineIndex Lines{std::string_view()};
+    int Error = 0;
+};
+// Character positions in a check run are ints, and the run's end lies at half their range:
+// texts stay well below it, with room for automatic corrections to lengthen them.
+constexpr std::size_t MaxTextFileSize = std::size_t{1} << 29;
+TTextFile LoadTextFile(const std::string& path);
