@@ -12,6 +12,7 @@
 #include "spell/dictionaries/userdictionary.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/engine/suggestiontarget.h"
+#include "spell/engine/wordcheck.h"
 #include "spell/engine/wordmemo.h"
 #include "spell/parsers/parser.h"
 #include "spell/parsers/parserfactory.h"

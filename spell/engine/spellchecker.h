@@ -235,7 +235,12 @@ protected:
     // replacement was written in its place (the word is then kept in FCurrentWord, as the text
     // no longer holds it).
     enum class TVerdict { Accepted, Replaced, NotFound, Repeated };
-    TVerdict ExamineWord(std::string_view word, std::string_view previous);
+    // Defined inline in wordcheck.h: a word the memo holds as known to the main dictionaries,
+    // most words of any text, is answered there and then; the others go on to ExamineFurther
+    // with the memo's answer (-1: none).
+    inline TVerdict ExamineWord(std::string_view word, std::string_view previous);
+    TVerdict ExamineFurther(std::string_view word, std::string_view previous, int remembered);
+    inline TVerdict KnownWordVerdict(std::string_view word, std::string_view previous);
 
     // Check run.
     enum class TScope { Whole, FromCaret, Selection, Range };

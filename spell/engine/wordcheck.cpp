@@ -5,6 +5,7 @@
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
 #include "spell/engine/spellchecker.h"
+#include "spell/engine/wordcheck.h"
 #include "spell/engine/wordmemo.h"
 #include "spell/parsers/parser.h"
 
@@ -116,19 +117,9 @@ bool TSpellChecker::HasDigit(std::string_view word) {
     return false;
 }
 
-namespace {
-// Most words are short and differ from the one before at their first letters: a loop answers
-// sooner than a call to the library's comparison, which first sorts out the length.
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-} // namespace
-
-TSpellChecker::TVerdict TSpellChecker::ExamineWord(std::string_view w,
-                                                   std::string_view previous) {
+TSpellChecker::TVerdict TSpellChecker::ExamineFurther(std::string_view w,
+                                                      std::string_view previous,
+                                                      int remembered) {
     ++FWordsChecked;
 
     // Known words: the word, its lower case, both without ignorable prefixes and suffixes. The
@@ -138,23 +129,19 @@ TSpellChecker::TVerdict TSpellChecker::ExamineWord(std::string_view w,
     // from one word to the next, so with one nothing is remembered.
     bool known;
     if (FKnownWords && !OnGetLowerCase) {
-        int verdict = FKnownWords->Find(w);
+        int verdict = remembered;
         if (verdict < 0) {
             verdict = IsKnownInSomeForm(w, [this](std::string_view f) { return IsMainWord(f); });
             FKnownWords->Store(w, verdict != 0);
         }
-        known = verdict || IsKnownInSomeForm(w, [this](std::string_view f) { return IsUserWord(f); });
+        // A tree of nothing but its root holds no user word: no form of the word need be made.
+        known = verdict || (FUserWords && FUserWords->NodeCount() > 1 &&
+                            IsKnownInSomeForm(w, [this](std::string_view f) { return IsUserWord(f); }));
     } else {
         known = IsKnownInSomeForm(
             w, [this](std::string_view f) { return IsMainWord(f) || IsUserWord(f); });
     }
-    if (known) {
-        if (SameWord(w, previous) && RunOptions().Contains(soRepeated) && !FParser->Skipped) {
-            FRepeatedWord = true;
-            return TVerdict::Repeated;
-        }
-        return TVerdict::Accepted;
-    }
+    if (known) return KnownWordVerdict(w, previous);
 
     // Automatic replacement: recorded for undo and written at once; not examined itself.
     if (FReplacements && FReplacements->Find(w)) {

@@ -161,12 +161,20 @@ void TParser::SetUndoReplacement(const std::string& text) {
 void TParser::BeforeUndoReplace(TUndo*) {}
 
 void TParser::AddUndo() {
-    auto record = std::make_unique<TUndo>(Column, Line, Position, WordLength);
+    // A full list hands its oldest record on to the new one: a long run allocates nothing here.
+    std::unique_ptr<TUndo> record;
+    if (UndoDepth > 0 && static_cast<int>(UndoList.size()) >= UndoDepth) {
+        record = std::move(UndoList.front());
+        UndoList.pop_front();
+        record->Renew(Column, Line, Position, WordLength);
+    } else {
+        record = std::make_unique<TUndo>(Column, Line, Position, WordLength);
+    }
     record->FoundWord = CurrentWord;
     record->Replacement = CurrentWord;
     UndoList.push_back(std::move(record));
     while (static_cast<int>(UndoList.size()) > UndoDepth && !UndoList.empty())
-        UndoList.erase(UndoList.begin());
+        UndoList.pop_front();
 }
 
 bool TParser::CanUndo() {

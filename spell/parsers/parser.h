@@ -9,6 +9,7 @@
 #include "spell/parsers/wordchars.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,17 @@ class TUndo {
 public:
     TUndo(int column, int line, int position, int wordLength)
         : Column(column), Line(line), Position(position), WordLength(wordLength) {}
+    // The record as the constructor makes it, for another word; the strings keep their storage.
+    void Renew(int column, int line, int position, int wordLength) {
+        Category = 0;
+        Kind = -1;
+        Column = column;
+        Line = line;
+        Position = position;
+        WordLength = wordLength;
+        FoundWord.clear();
+        Replacement.clear();
+    }
 
     std::uint8_t Category = 0; // class of the decision, from Kind when the record is reported
     int Kind = -1;             // the decision (undo kinds below); -1 until set
@@ -123,7 +135,7 @@ public:
     std::string CurrentWord;
     bool Finished = false;
     TWordCharacters WordChars;
-    std::vector<std::unique_ptr<TUndo>> UndoList; // oldest first
+    std::deque<std::unique_ptr<TUndo>> UndoList; // oldest first
     int UndoDepth = 20;
     bool Replaying = false;
     bool IsAddress = false;

@@ -1,7 +1,8 @@
 #pragma once
 // A spell dialog without a screen: it carries the dialog bridge with an in-memory word field
-// and suggestion list and remembers what the spell checker put on it. Command-line tools answer
-// its stops through the bridge.
+// and suggestion list, and keeps the captions the spell checker gives it. Command-line tools
+// answer its stops through the bridge. Nobody sees its buttons, so it leaves the bridge's
+// enable and visibility changes unhandled: they come some twenty times at every stop.
 
 #include "platform/listbox.h"
 #include "platform/memoryedit.h"
@@ -16,12 +17,6 @@ public:
     THeadlessSpellDialog() {
         FDC.SetWordEdit(&FWordEdit);
         FDC.SetSuggestions(&FSuggestions);
-        FDC.OnChangeEnabled = [this](TComponent*, int i, bool v) {
-            if (i >= 0 && i < kControls) FEnabled[static_cast<size_t>(i)] = v;
-        };
-        FDC.OnChangeVisible = [this](TComponent*, int i, bool v) {
-            if (i >= 0 && i < kControls) FVisibleControls[static_cast<size_t>(i)] = v;
-        };
         FDC.OnGetCaption = [this](TComponent*, int i, std::string& s) {
             if (i == ciWordEdit)
                 s = FWordEdit.Text();
@@ -34,8 +29,6 @@ public:
             else if (HasCaption(i))
                 FCaptions[static_cast<size_t>(i)] = s;
         };
-        FEnabled.fill(false);
-        FVisibleControls.fill(true);
     }
 
     TDialogControl& DC() { return FDC; }
@@ -44,7 +37,6 @@ public:
     const std::string& CaptionOf(int index) const {
         return FCaptions.at(static_cast<size_t>(index));
     }
-    bool EnabledOf(int index) const { return FEnabled.at(static_cast<size_t>(index)); }
     bool Released() const { return FReleased; }
 
     std::string Name() const override { return "SpellCheckDialog"; }
@@ -82,8 +74,6 @@ private:
     TMemoryEdit FWordEdit;
     TMemoryListBox FSuggestions;
     std::array<std::string, kControls> FCaptions;
-    std::array<bool, kControls> FEnabled;
-    std::array<bool, kControls> FVisibleControls;
     std::string FCaption;
     int FLeft = 243;
     int FTop = 171;

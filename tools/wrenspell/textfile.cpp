@@ -121,12 +121,16 @@ std::string AnsiToUtf8(std::string_view text) {
 }
 
 void AppendAnsiAsUtf8(std::string& out, std::string_view text) {
-    for (char ch : text) {
-        auto b = static_cast<unsigned char>(ch);
-        char32_t cp = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b;
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A run of ASCII goes over as it is.
+        const std::size_t from = i;
+        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+            ++i;
+        out.append(text.data() + from, i - from);
+        if (i == text.size()) break;
+        const auto b = static_cast<unsigned char>(text[i]);
+        const char32_t cp = b < 0xA0 ? kCp1252High[b - 0x80] : b;
+        if (cp < 0x800) {
             out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         } else {

@@ -203,6 +203,37 @@ TEST(Undo, DepthLimitsWhatCanBeUndone) {
     }
 }
 
+// A full history makes room by handing its oldest record on to the newest: nothing of the old
+// word or its decision may come with it.
+TEST(Undo, RecordsPastTheDepthCarryNothingOfTheWordsBefore) {
+    std::string text = "aa bb cc dd ee ff gg";
+    TStringParser p(text);
+    p.UndoDepth = 3;
+    CheckRun run(p);
+    for (const char* word : {"aa", "bb", "cc", "dd", "ee"}) {
+        run.Stop(word);
+        run.Change(std::string(word) + "x"); // every word changed, and Ignore All decided
+        run.Decide(ukIgnoreAll);
+    }
+    run.Stop("ff"); // on display, nothing decided
+    run.Stop("gg");
+    EXPECT_EQ(text, "aax bbx ccx ddx eex ff gg");
+    auto r = p.Undo();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->FoundWord, "ff");
+    EXPECT_EQ(r->Replacement, "ff");
+    EXPECT_EQ(r->Kind, ukNone);
+    EXPECT_EQ(text, "aax bbx ccx ddx eex ff gg");
+    p.AddUndo();
+    r = p.Undo();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->FoundWord, "ee");
+    EXPECT_EQ(r->Kind, ukIgnoreAll);
+    EXPECT_EQ(text, "aax bbx ccx ddx ee ff gg");
+    p.AddUndo();
+    EXPECT_EQ(p.Undo(), nullptr); // three records: the word on display and two before it
+}
+
 TEST(Undo, DecisionWithoutReplacementOnlyMovesBack) {
     std::string text = "alpha betta gamma";
     TStringParser p(text);
