@@ -9,8 +9,8 @@
 // columns count characters from 1. Automatic corrections are made silently, as in the editor,
 // and the files are never written.
 //
-// Exit status: 0 when no word was found, 1 when some were, 2 when a file could not be read or
-// the command line was wrong.
+// Exit status: 0 when no word was found, 1 when some were, 2 when a file could not be read (or
+// is over 512 MiB, "File too large") or the command line was wrong.
 
 #include "platform/application.h"
 #include "spell/dialogs/dialogcontrol.h"
