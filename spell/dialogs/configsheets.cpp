@@ -5,6 +5,7 @@
 #include "spell/dialogs/configdialog.h"
 #include "spell/dictionaries/configuration.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <algorithm>
@@ -105,7 +107,8 @@ TFileDialogProvider& ProviderSlot() {
     return provider;
 }
 
-// Draws a list entry as a small sunken box, filled when the entry is enabled, and its text.
+// Draws a list entry as a check box of the current style, checked when the entry is enabled,
+// and its text.
 class TDictItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -119,16 +122,14 @@ public:
         painter->fillRect(r, selected ? pal.highlight() : pal.base());
         QColor ink = pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
 
-        QRect box(r.left() + kBoxLeft, r.top() + (r.height() - kBoxSize) / 2, kBoxSize, kBoxSize);
-        // Sunken 3D frame: dark above and left, light below and right.
-        painter->setPen(pal.color(QPalette::Dark));
-        painter->drawLine(box.topLeft(), box.topRight());
-        painter->drawLine(box.topLeft(), box.bottomLeft());
-        painter->setPen(pal.color(QPalette::Light));
-        painter->drawLine(box.bottomLeft(), box.bottomRight());
-        painter->drawLine(box.topRight(), box.bottomRight());
-        QRect inner = box.adjusted(1, 1, -1, -1);
-        if (index.data(kEnabledRole).toBool()) painter->fillRect(inner, ink);
+        QStyleOptionButton check;
+        check.rect =
+            QRect(r.left() + kBoxLeft, r.top() + (r.height() - kBoxSize) / 2, kBoxSize, kBoxSize);
+        check.palette = pal;
+        check.state = QStyle::State_Enabled |
+                      (index.data(kEnabledRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter, option.widget);
 
         painter->setPen(ink);
         painter->setFont(option.font);

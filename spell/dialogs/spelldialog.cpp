@@ -26,6 +26,43 @@ constexpr int kCancelGlyphWidth = 22;
 constexpr int kItemHeight = 13;
 const char* const kHelpContextProperty = "wrenHelpContext";
 
+// The suggestion list. Qt moves its current entry without the user too: a list that takes the
+// focus with no current entry makes its first entry current, and the focus passes into the list
+// whenever the focused button is disabled (every Ignore or Change does that, while the list
+// still holds the previous word's suggestions). Only a change made while the list handles the
+// user's mouse or keys is a pick.
+class TSuggestListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    bool HandlingUserInput() const { return FUserInput > 0; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        TUserInput input(FUserInput);
+        QListWidget::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        TUserInput input(FUserInput);
+        QListWidget::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        TUserInput input(FUserInput);
+        QListWidget::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        TUserInput input(FUserInput);
+        QListWidget::keyPressEvent(event);
+    }
+
+private:
+    struct TUserInput {
+        explicit TUserInput(int& depth) : FDepth(depth) { ++FDepth; }
+        ~TUserInput() { --FDepth; }
+        int& FDepth;
+    };
+    int FUserInput = 0;
+};
+
 } // namespace
 
 // The replacement field as the spell checker sees it: an edit control that reports changes.
@@ -78,10 +115,10 @@ private:
 // (mouse or keyboard), never for changes the program makes; OnDblClick on a double click.
 class TSpellCheckDialog::TSuggestionsAdapter : public QObject, public TCustomListBox {
 public:
-    explicit TSuggestionsAdapter(QListWidget* list) : FList(list) {
+    explicit TSuggestionsAdapter(TSuggestListWidget* list) : FList(list) {
         list->viewport()->installEventFilter(this);
         connect(list, &QListWidget::currentRowChanged, this, [this](int) {
-            if (FProgrammatic) return;
+            if (FProgrammatic || !FList->HandlingUserInput()) return;
             if (FMouseDown) FChangedDuringPress = true;
             Click();
         });
@@ -160,7 +197,7 @@ private:
         if (OnClick) OnClick(this);
     }
 
-    QListWidget* FList;
+    TSuggestListWidget* FList;
     bool FProgrammatic = false;
     bool FMouseDown = false;
     bool FChangedDuringPress = false;
@@ -209,7 +246,8 @@ TSpellCheckDialog::TSpellCheckDialog(QWidget* parent)
     NotFound = edit("NotFound", {96, 8, 281, 21});
     NotFound->setReadOnly(true);
     WordEdit = edit("WordEdit", {96, 32, 121, 21});
-    SuggestBox = new QListWidget(this);
+    auto* suggestList = new TSuggestListWidget(this);
+    SuggestBox = suggestList;
     SuggestBox->setObjectName("SuggestBox");
     SuggestBox->setGeometry(96, 56, 121, 97);
     SuggestBox->setUniformItemSizes(true);
@@ -260,7 +298,7 @@ TSpellCheckDialog::TSpellCheckDialog(QWidget* parent)
 
     FDC = std::make_unique<TDialogControl>("DC");
     FWordEditAdapter = std::make_unique<TWordEditAdapter>(WordEdit);
-    FSuggestionsAdapter = std::make_unique<TSuggestionsAdapter>(SuggestBox);
+    FSuggestionsAdapter = std::make_unique<TSuggestionsAdapter>(suggestList);
     FDC->SetWordEdit(FWordEditAdapter.get());
     FDC->SetSuggestions(FSuggestionsAdapter.get());
     FDC->OnChangeEnabled = [this](TComponent* s, int i, bool v) { DC1ChangeEnabled(s, i, v); };
@@ -310,9 +348,10 @@ void TSpellCheckDialog::DC1SetCaption(TComponent*, int index, const std::string&
     QString text = AnsiToQString(str);
     if (auto* b = qobject_cast<QPushButton*>(control))
         b->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(control))
+    else if (auto* l = qobject_cast<QLabel*>(control)) {
         l->setText(text);
-    else if (auto* e = qobject_cast<QLineEdit*>(control))
+        FitLeftLabel(l);
+    } else if (auto* e = qobject_cast<QLineEdit*>(control))
         e->setText(text);
 }
 
@@ -334,21 +373,7 @@ void TSpellCheckDialog::DCResize(TComponent*) {
     for (QWidget* c : left)
         w = std::max(w, textWidth(c));
     w += kCaptionPadding;
-    if (w > kButtonWidth) {
-        int d = w - kButtonWidth;
-        for (QWidget* c : left)
-            setWidth(c, w);
-        moveBy(NotFound, d);
-        takeLeft(WordEdit, NotFound->x());
-        takeLeft(SuggestBox, NotFound->x());
-        moveBy(ChangeAll, d);
-        for (QWidget* c : {IgnoreAll, Add, Help})
-            takeLeft(c, ChangeAll->x());
-        moveBy(Change, d);
-        for (QWidget* c : {Ignore, AutoCorrect, Cancel})
-            takeLeft(c, Change->x());
-        setFixedSize(width() + d, height());
-    }
+    if (w > kButtonWidth) WidenLeftColumn(w, w - kButtonWidth);
 
     // The two button columns.
     QWidget* buttons[] = {ChangeAll, Change, IgnoreAll, Ignore, Add, AutoCorrect, Help, Cancel};
@@ -366,6 +391,39 @@ void TSpellCheckDialog::DCResize(TComponent*) {
         takeLeft(c, Change->x());
     setWidth(NotFound, NotFound->width() + 2 * e);
     setFixedSize(width() + 2 * e, height());
+}
+
+void TSpellCheckDialog::WidenLeftColumn(int width, int shift) {
+    auto moveBy = [](QWidget* c, int dx) { c->move(c->x() + dx, c->y()); };
+    auto takeLeft = [](QWidget* c, int left) { c->move(left, c->y()); };
+    for (QWidget* c : {static_cast<QWidget*>(ErrorLabel), static_cast<QWidget*>(ActionLabel),
+                       static_cast<QWidget*>(SuggestLabel), static_cast<QWidget*>(Suggest),
+                       static_cast<QWidget*>(Start), static_cast<QWidget*>(UndoLast),
+                       static_cast<QWidget*>(Options)})
+        c->resize(width, c->height());
+    moveBy(NotFound, shift);
+    takeLeft(WordEdit, NotFound->x());
+    takeLeft(SuggestBox, NotFound->x());
+    moveBy(ChangeAll, shift);
+    for (QWidget* c : {IgnoreAll, Add, Help})
+        takeLeft(c, ChangeAll->x());
+    moveBy(Change, shift);
+    for (QWidget* c : {Ignore, AutoCorrect, Cancel})
+        takeLeft(c, Change->x());
+    setFixedSize(this->width() + shift, height());
+}
+
+// The layout is made for the captions set before it ("Not Found:"); a label caption set later
+// ("Repeated Word:") takes the room of its column, and widens the column when even that is too
+// narrow, so it is never cut off.
+void TSpellCheckDialog::FitLeftLabel(QLabel* label) {
+    const int needed = QFontMetrics(font()).horizontalAdvance(label->text()) + kCaptionPadding;
+    if (needed <= label->width()) return;
+    const int column = Options->width();
+    if (needed > column)
+        WidenLeftColumn(needed, needed - column);
+    else
+        label->resize(column, label->height());
 }
 
 void TSpellCheckDialog::SuggestClick() {

@@ -105,6 +105,10 @@ private:
     class TWordEditAdapter;
     class TSuggestionsAdapter;
 
+    // The left column (labels and the buttons under them) takes the given width, and every
+    // control right of it and the form's right edge move right by shift.
+    void WidenLeftColumn(int width, int shift);
+    void FitLeftLabel(QLabel* label);
     void SetHelpContext(QWidget* control, int context);
     void ShowHelpFor(QWidget* control);
 

@@ -16,6 +16,8 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -220,6 +222,47 @@ TEST_F(ConfigDialogTest, UserIndexFollowsTheChosenDictionary) {
     // Enabling the one left lists it and names it.
     ClickRow(Dict().UserList, 0, 5);
     EXPECT_EQ(Working().UserIndex, 0);
+}
+
+// The box of a dictionary entry is the style's own check box, checked when the entry is
+// enabled: the entry's picture matches the style's check box in that state, and the two states
+// look different.
+TEST_F(ConfigDialogTest, DictionaryEntriesShowTheStylesCheckBoxes) {
+    Store({}, {"Ta.udt", "Fb.udt"}, 0);
+    Open();
+    QListWidget* list = Dict().UserList;
+    auto entryPicture = [&](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.widget = list;
+        option.rect = QRect(0, 0, 120, 14);
+        option.state &= ~QStyle::State_Selected;
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        list->itemDelegate()->paint(&painter, option, list->model()->index(row, 0));
+        return image;
+    };
+    auto stylesBox = [&](bool on, QRect box) {
+        QImage image(120, 14, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem item;
+        item.initFrom(list->viewport());
+        painter.fillRect(image.rect(), item.palette.base());
+        QStyleOptionButton check;
+        check.rect = box;
+        check.palette = item.palette;
+        check.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+        list->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, &painter, list);
+        return image.copy(box);
+    };
+    const QRect box(2, 1, 11, 11);
+    const QImage enabled = entryPicture(0).copy(box);
+    const QImage disabled = entryPicture(1).copy(box);
+    EXPECT_EQ(enabled, stylesBox(true, box));
+    EXPECT_EQ(disabled, stylesBox(false, box));
+    EXPECT_NE(enabled, disabled);
 }
 
 TEST_F(ConfigDialogTest, StoredUserIndexMinusOneChoosesTheFirstEligible) {

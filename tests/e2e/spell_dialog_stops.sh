@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Every stop of a spell check starts clean: nothing of the previous stop's word field, list or
+# buttons is left over. Drives wren's spell dialog under Xvfb through Ignore, Change, Undo Last
+# at a repeated word, Delete, Ignore All and Change, and at every stop first presses Change and
+# Change All blind: with an empty word field both are disabled, so the blind presses must leave
+# the text alone. Checks the saved text word for word.
+#   spell_dialog_stops.sh path/to/wren [picture-folder]
+set -euo pipefail
+wren="$1"
+shots="${2:-}"
+[ -n "$shots" ] && shots="$(realpath -m "$shots")" && mkdir -p "$shots"
+bin="$(dirname "$wren")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/bin" "$work/config"
+cp "$wren" "$work/bin/"
+for dict in english.dct british.dct; do
+  [ -f "$bin/$dict" ] || { echo "$bin/$dict is missing: build the dictionaries" >&2; exit 1; }
+  cp "$bin/$dict" "$work/bin/"
+done
+printf 'Line one has Teh here.\nWe recieve mail and the the post.\nA qwerp wrod, a zorblax qwerp.\n' \
+  > "$work/doc.txt"
+
+inner=$(cat <<'INNER'
+set -euo pipefail
+work="$1"; shots="$2"
+export XDG_CONFIG_HOME="$work/config"
+export XDG_DATA_HOME="$work/data"
+export HOME="$work"
+
+wait_window() { # name pattern -> window id
+  for _ in $(seq 1 300); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "window '$1' did not appear" >&2
+  return 1
+}
+gone_window() { # name pattern
+  for _ in $(seq 1 300); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "window '$1' did not close" >&2
+  return 1
+}
+# Keys for the spell dialog; then time for the check to reach its next stop.
+answer() {
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key --delay 120 "$@"
+  sleep 1.5
+}
+# Change and Change All pressed at a fresh stop: both must be disabled (empty word field).
+blind() {
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key --delay 150 alt+h alt+c
+  sleep 1
+}
+# Clicks into the replacement field and types a replacement, then Change.
+change_to() {
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool mousemove --window "$dialog" 150 42 click 1
+  sleep 0.2
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$1"
+  sleep 0.3
+  xdotool key alt+h
+  sleep 1.5
+}
+
+"$work/bin/wren" "$work/doc.txt" > "$work/wren.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+main=$(wait_window "^Wren - $work/doc.txt\$")
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key F7
+dialog=$(wait_window '^Spell Check$')
+sleep 1.5
+blind; answer alt+g          # Teh: Ignore
+blind; change_to receive     # recieve
+blind                        # the the: a repeated word
+[ -n "$shots" ] && import -window "$dialog" "$shots/repeated-word.png"
+answer alt+l                 # Undo Last: back at recieve, as it was
+blind; change_to receive     # recieve again: the Change button has its own caption back
+blind; answer alt+d          # the the: Delete
+blind; answer alt+i          # qwerp: Ignore All
+blind; change_to word        # wrod
+blind; answer alt+g          # zorblax: Ignore; the second qwerp is ignored
+done_box=$(wait_window '^Wren$')
+xdotool windowfocus --sync "$done_box"
+xdotool key Return
+gone_window '^Spell Check$'
+
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key --delay 150 ctrl+s
+sleep 1
+xdotool key --delay 150 alt+f Up Return # File > Exit
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "wren did not end" >&2; exit 1; fi
+wait $pid || { echo "wren failed:" >&2; cat "$work/wren.log" >&2; exit 1; }
+INNER
+)
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work" "$shots"
+
+expected='Line one has Teh here.
+We receive mail and the post.
+A qwerp word, a zorblax qwerp.'
+saved="$(tr -d '\r' < "$work/doc.txt")"
+[ "$saved" = "$expected" ] || { echo "saved text: '$saved', expected '$expected'" >&2; exit 1; }
+echo "spell dialog stops: ok"
