@@ -288,6 +288,9 @@ void TSpellChecker::ShowWord() {
         EnableControl(1, true);
     } else {
         SetControlCaption(15, LanguageText(17));
+        // A repeated word shown before (left by Start, Undo Last or a click into the text)
+        // must not leave its Delete caption on the Change button.
+        SetControlCaption(1, LanguageText(5));
         if (FCurrentUserDictionary) EnableControl(4, true);
         EnableControl(2, true);
         EnableControl(6, !options.Contains(soAutoSuggest));
@@ -543,9 +546,11 @@ void TSpellChecker::DialogAction(int code) {
         if (FRunToTextEnd) FParser->RangeEnd = std::numeric_limits<int>::max() / 2;
         FParser->MoveToWordStart();
         FParser->WordLength = 0;
-        // The word shown is read again: it is not the word before itself (a word that became
-        // known meanwhile, through Options say, would stop the run as its own repetition).
-        FCurrentWord.clear();
+        // The word before is the one before the resume point in the text as it is now: a
+        // repeated word read again is still a repetition, and the word shown is never the word
+        // before itself (one that became known meanwhile, through Options say, would stop the
+        // run as its own repetition).
+        FCurrentWord = FParser->WordBefore();
         ContinueCheck();
         break;
     case 2: { // Undo Last

@@ -70,6 +70,18 @@ void TCustomMemoParser::MoveToWordStart() {
     MoveToWordStartInLine(lines.Text(Line));
 }
 
+std::string TCustomMemoParser::WordBefore() {
+    TMemoLines lines(*Memo);
+    // The line of the resume point up to it, then whole lines back to the first word found.
+    for (int line = std::min(Line, lines.Count() - 1); line >= 0; --line) {
+        std::string_view s = lines.Text(line);
+        if (line == Line)
+            s = s.substr(0, std::min(Column > 1 ? static_cast<std::size_t>(Column - 1) : 0, s.size()));
+        if (std::string_view word = LastWordIn(s); !word.empty()) return std::string(word);
+    }
+    return {};
+}
+
 void TCustomMemoParser::GetNextWord(std::string& word) {
     struct Source : TLineSource {
         explicit Source(TCustomMemo& memo) : Lines(memo) {}
@@ -164,6 +176,10 @@ void TCustomEditParser::GetNextWord(std::string& word) {
 
 void TCustomEditParser::MoveToWordStart() {
     MoveToWordStartInText(Edit->Text());
+}
+
+std::string TCustomEditParser::WordBefore() {
+    return WordBeforeInText(Edit->Text());
 }
 
 void TCustomEditParser::SelectWord() {

@@ -26,6 +26,7 @@ public:
     void GetWordRect(TRect& rect) override;
     void ScrollToWord() override;
     void MoveToWordStart() override;
+    std::string WordBefore() override;
     bool DeleteSpace() override;
     void InsertSpace() override;
     void GetSelectedText(std::string& s) override;
@@ -66,6 +67,7 @@ public:
     void GetControlRect(TRect& rect) override;
     void GetWordRect(TRect& rect) override;
     void MoveToWordStart() override;
+    std::string WordBefore() override;
     bool DeleteSpace() override;
     void InsertSpace() override;
     void GetSelectedText(std::string& s) override;

@@ -111,6 +111,25 @@ void TParser::ScrollToWord() {}
 
 void TParser::MoveToWordStart() {}
 
+std::string TParser::WordBefore() {
+    return {};
+}
+
+std::string_view TParser::LastWordIn(std::string_view s) const {
+    std::size_t end = s.size();
+    while (end > 0 && !IsWordChar(static_cast<unsigned char>(s[end - 1])))
+        --end;
+    std::size_t start = end;
+    while (start > 0 && IsWordChar(static_cast<unsigned char>(s[start - 1])))
+        --start;
+    return s.substr(start, end - start);
+}
+
+std::string TParser::WordBeforeInText(std::string_view s) const {
+    const std::size_t end = Position > 1 ? static_cast<std::size_t>(Position - 1) : 0;
+    return std::string(LastWordIn(s.substr(0, std::min(end, s.size()))));
+}
+
 void TParser::BeginCheck() {}
 
 bool TParser::DeleteSpace() {

@@ -109,6 +109,10 @@ public:
     virtual void GetWordRect(TRect& rect);
     virtual void ScrollToWord();
     virtual void MoveToWordStart();
+    // The last word that ends before the current word's start, read from the text as it is now
+    // (after StartAtCaret and MoveToWordStart: the word before the resume point), for the
+    // repeated-word rule. Empty when there is none, or when the parser cannot read back.
+    virtual std::string WordBefore();
     virtual void BeginCheck();
     // Removes the space at Position (false, and nothing changes, when there is none there).
     virtual bool DeleteSpace();
@@ -190,6 +194,10 @@ protected:
     std::string_view FindNextWordInText(std::string_view s, bool remember = false);
     void NextWordInText(std::string_view s, std::string& word);
     void MoveToWordStartInText(std::string_view s);
+    // The last run of word characters in s (empty when s holds none).
+    std::string_view LastWordIn(std::string_view s) const;
+    // WordBefore over one text with 1-based positions.
+    std::string WordBeforeInText(std::string_view s) const;
 
     // The displayed lines of a multi-line control, as the line-based parsers read them.
     class TLineSource {

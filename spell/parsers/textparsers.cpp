@@ -31,6 +31,10 @@ void TStringParser::MoveToWordStart() {
     MoveToWordStartInText(TextRef);
 }
 
+std::string TStringParser::WordBefore() {
+    return WordBeforeInText(TextRef);
+}
+
 bool TStringParser::DeleteSpace() {
     const int n = static_cast<int>(TextRef.size());
     if (Position < 1 || Position > n || TextRef[Position - 1] != ' ') return false;
@@ -119,6 +123,11 @@ void TBufferParser::MoveToWordStart() {
            IsWordChar(static_cast<unsigned char>(Buffer[Position])))
         --Position;
     if (Position > 0) ++Position;
+}
+
+std::string TBufferParser::WordBefore() {
+    const std::size_t end = Position > 0 ? static_cast<std::size_t>(Position) : 0;
+    return std::string(LastWordIn(std::string_view(Buffer, std::min(end, TextLength()))));
 }
 
 bool TBufferParser::DeleteSpace() {

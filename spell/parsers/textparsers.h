@@ -15,6 +15,7 @@ public:
     std::string_view NextWordView() override;
     void ReplaceWord(const std::string& text) override;
     void MoveToWordStart() override;
+    std::string WordBefore() override;
     bool DeleteSpace() override;
     void InsertSpace() override;
 
@@ -33,6 +34,7 @@ public:
     std::string_view NextWordView() override;
     void ReplaceWord(const std::string& text) override;
     void MoveToWordStart() override;
+    std::string WordBefore() override;
     bool DeleteSpace() override;
     void InsertSpace() override;
 

@@ -68,6 +68,57 @@ TEST_F(MemoRunTest, StartAfterAnEditResumesAtTheCaret) {
     EXPECT_EQ(memo.Text(), "the cat fox dog qzc");
 }
 
+// Start at a repeated word, from the caret the user put back at it (on the same line or the
+// next), reads it again with the word before it in the text: still a repetition. A word that
+// follows no word at all (the first of the text) is never taken as a repetition of itself.
+TEST_F(MemoRunTest, StartAtARepeatedWordReportsItAgain) {
+    for (const char* text : {"the cat sat sat here qzx", "the cat sat\nsat here qzx"}) {
+        TTestMemo memo(text);
+        Speller->CheckRunControl(&memo);
+        ASSERT_EQ(Speller->CurrentWord(), "sat") << text;
+        ASSERT_EQ(Dialog->Captions[15], "Repeated Word:");
+        Dialog->Deactivated();
+        memo.SetSelStart(12); // at the second "sat", nothing changed
+        Dialog->Press(acStart);
+        EXPECT_EQ(Speller->CurrentWord(), "sat") << text;
+        EXPECT_EQ(Dialog->Captions[15], "Repeated Word:") << text;
+        EXPECT_EQ(Dialog->Captions[1], "&Delete") << text;
+        Dialog->Press(acCancel);
+    }
+    TTestMemo memo("qzx qzx");
+    Speller->CheckRunControl(&memo);
+    ASSERT_EQ(Speller->CurrentWord(), "qzx");
+    Dialog->Deactivated();
+    memo.SetSelStart(0);
+    Dialog->Press(acStart);
+    EXPECT_EQ(Dialog->Captions[15], "Not Found:");
+    Dialog->Press(acCancel);
+}
+
+// The Delete caption of a repeated word goes with it, however the run leaves the word: an
+// ordinary stop after Start, or after Undo Last, shows "C&hange".
+TEST_F(MemoRunTest, ChangeCaptionComesBackAfterARepeatedWord) {
+    TTestMemo memo("qza the the cat qzb");
+    Speller->CheckRunControl(&memo);
+    Dialog->Press(acIgnore);
+    ASSERT_EQ(Dialog->Captions[1], "&Delete");
+    Dialog->Deactivated();
+    memo.SetSelStart(16); // at "qzb"
+    Dialog->Press(acStart);
+    EXPECT_EQ(Speller->CurrentWord(), "qzb");
+    EXPECT_EQ(Dialog->Captions[15], "Not Found:");
+    EXPECT_EQ(Dialog->Captions[1], "C&hange");
+    Dialog->Press(acCancel);
+
+    Speller->CheckRunControl(&memo);
+    Dialog->Press(acIgnore);
+    ASSERT_EQ(Dialog->Captions[1], "&Delete");
+    Dialog->Press(acUndoLast); // back at "qza"
+    EXPECT_EQ(Speller->CurrentWord(), "qza");
+    EXPECT_EQ(Dialog->Captions[1], "C&hange");
+    Dialog->Press(acCancel);
+}
+
 // Words the user adds behind the old end of the text while the run waits are checked after
 // Start, for a run over the whole text as well as one from the caret; a run over the selection
 // still ends at the selection's end.
