@@ -6,9 +6,12 @@
 
 bool Tzmainform::AskSaveChanges() {
     if (!RichEdit1->Modified()) return true;
+    // Cancel (also Escape and the close box) keeps the document: the New, Open or close that
+    // asked does not go on.
     const TModalResult answer =
         Dialogs().MessageBox(this, ApplicationTitle(), tr("Do you want to save your changes?"),
-                             TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo);
+                             TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel);
+    if (answer == TModalResult::mrCancel) return false;
     if (answer != TModalResult::mrYes) return true;
     // The user wants the changes kept: when they could not be saved (the Save dialog was
     // cancelled, or the write failed), whatever asked must not go on and lose them.

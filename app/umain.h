@@ -168,8 +168,8 @@ public:
     void openbtnClick();
     void SpeedButton2Click(); // Save
     void Saveas1Click();
-    // Offers to save a modified document. True when the caller may go on: the document was not
-    // modified, the user answered No, or it was saved.
+    // Offers to save a modified document (Yes, No, Cancel). True when the caller may go on: the
+    // document was not modified, the user answered No, or it was saved; false on Cancel.
     bool AskSaveChanges();
     // Save and Save as; true when the document was written.
     bool SaveDocument();

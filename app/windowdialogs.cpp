@@ -113,10 +113,12 @@ TModalResult TQtWindowDialogs::MessageBox(QWidget* owner, const QString& title, 
         icon = QMessageBox::Question;
         break;
     }
-    QMessageBox box(icon, title, text,
-                    buttons == TMsgDlgButtons::mbYesNo ? QMessageBox::Yes | QMessageBox::No
-                                                       : QMessageBox::Ok,
-                    owner);
+    QMessageBox::StandardButtons shown = QMessageBox::Ok;
+    if (buttons == TMsgDlgButtons::mbYesNo) shown = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == TMsgDlgButtons::mbYesNoCancel)
+        shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    QMessageBox box(icon, title, text, shown, owner);
+    // With a Cancel button, Qt makes it the answer of Escape and of the close box.
     const int answer = box.exec();
     switch (answer) {
     case QMessageBox::Yes:
@@ -125,6 +127,8 @@ TModalResult TQtWindowDialogs::MessageBox(QWidget* owner, const QString& title, 
         return TModalResult::mrNo;
     case QMessageBox::Ok:
         return TModalResult::mrOk;
+    case QMessageBox::Cancel:
+        return TModalResult::mrCancel;
     default:
         return buttons == TMsgDlgButtons::mbYesNo ? TModalResult::mrNo : TModalResult::mrOk;
     }

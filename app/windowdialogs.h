@@ -34,7 +34,7 @@ struct TFontChoice {
 };
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum class TMsgDlgButtons { mbOK, mbYesNo };
+enum class TMsgDlgButtons { mbOK, mbYesNo, mbYesNoCancel };
 enum class TModalResult { mrOk, mrYes, mrNo, mrCancel };
 
 class TWindowDialogs {
@@ -48,6 +48,7 @@ public:
                                                       const TFileDialogOptions& options) = 0;
     virtual std::optional<TFontChoice> ChooseFont(QWidget* owner, const TFontChoice& initial) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget* owner, const QColor& initial) = 0;
+    // Escape and the close box answer Cancel when there is a Cancel button, else No or OK.
     virtual TModalResult MessageBox(QWidget* owner, const QString& title, const QString& text,
                                     TMsgDlgType type, TMsgDlgButtons buttons) = 0;
 };
