@@ -622,11 +622,33 @@ void TRxRichEdit::DropFormatting() {
     SetSelStart(start);
 }
 
+// One step of the undo history, so that Undo gives the formatted document back after a save as
+// plain text; the modified flag is left as it was.
+void TRxRichEdit::ConvertToPlainText() {
+    QTextDocument* doc = document();
+    const int start = SelStart();
+    const bool modified = doc->isModified();
+    const QString text = PlainContent(*doc);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    // What the removal leaves behind: the first paragraph's list, paragraph and character formats.
+    if (QTextList* list = c.currentList()) list->remove(c.block());
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
+    c.setCharFormat(QTextCharFormat());
+    c.insertText(text, QTextCharFormat());
+    c.endEditBlock();
+    doc->setModified(modified);
+    SetSelStart(std::min(start, TextLength()));
+}
+
 void TRxRichEdit::SetPlainText(bool on) {
     if (on == FPlainText) return;
     FPlainText = on;
     setAcceptRichText(!on);
-    if (on) DropFormatting();
+    if (on) ConvertToPlainText();
 }
 
 void TRxRichEdit::Undo() {

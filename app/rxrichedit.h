@@ -127,8 +127,8 @@ public:
     void SetRtfText(const QByteArray& rtf);
 
     // Plain-text mode: switching on converts the document on the spot, dropping all formatting
-    // and every picture and object (they do not come back). While on, pastes and formatting
-    // commands add no formatting.
+    // and every picture and object, as one step of the undo history (Undo brings them back).
+    // While on, pastes and formatting commands add no formatting.
     bool PlainText() const { return FPlainText; }
     void SetPlainText(bool on);
 
@@ -201,6 +201,7 @@ private:
     void CaretToStart();
     void ReadFile(const QByteArray& data, bool asPlainText);
     void DropFormatting();
+    void ConvertToPlainText();
     void InsertRtf(const QByteArray& rtf);
 
     bool FPlainText = false;

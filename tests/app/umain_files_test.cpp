@@ -2,7 +2,13 @@
 
 #include "umain_fixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <QFileInfo>
 #include <sys/stat.h>
 
@@ -82,7 +88,7 @@ TEST_F(DocumentFilesTest, NewOnModifiedDocumentAnsweredNoLosesTheChanges) {
     ASSERT_EQ(Script->Messages.size(), 1u);
     EXPECT_EQ(Script->Messages[0].Text, Question);
     EXPECT_EQ(Script->Messages[0].Type, TMsgDlgType::mtConfirmation);
-    EXPECT_EQ(Script->Messages[0].Buttons, TMsgDlgButtons::mbYesNo);
+    EXPECT_EQ(Script->Messages[0].Buttons, TMsgDlgButtons::mbYesNoCancel);
     EXPECT_EQ(PlainFile(path), "saved");
     EXPECT_TRUE(Form->RichEdit1->Text().isEmpty());
     EXPECT_EQ(Form->CurrentFileName, "untitled");
@@ -109,6 +115,50 @@ TEST_F(DocumentFilesTest, NewAnsweredYesOnUntitledDocumentShowsTheSaveDialog) {
     EXPECT_TRUE(ReadFile(path).contains("draft"));
     EXPECT_TRUE(Form->RichEdit1->Text().isEmpty());
     EXPECT_EQ(Form->CurrentFileName, "untitled");
+}
+
+// Cancel (Escape, the close box) keeps the document as it is: the New, Open or close that
+// asked does not go on, and nothing is saved.
+TEST_F(DocumentFilesTest, CancelAbandonsNewOpenAndClose) {
+    const QString path = NamedDocument("a.txt", "saved");
+    Type(" more");
+    for (const char* command : {"new", "open", "close"}) {
+        SCOPED_TRACE(command);
+        Script->Shown.clear();
+        Script->MessageAnswers.push_back(TModalResult::mrCancel);
+        if (std::string(command) == "new")
+            Form->New1->trigger();
+        else if (std::string(command) == "open")
+            Form->Open1->trigger();
+        else
+            EXPECT_FALSE(Form->close());
+        EXPECT_EQ(Script->Shown, std::vector<std::string>({"message"}));
+        EXPECT_EQ(Form->RichEdit1->Text(), "saved more");
+        EXPECT_TRUE(Form->RichEdit1->Modified());
+        EXPECT_EQ(Form->CurrentFileName, path);
+        EXPECT_EQ(PlainFile(path), "saved");
+    }
+}
+
+// The real question: Escape and the close box answer Cancel; Yes and No answer as before.
+TEST_F(DocumentFilesTest, TheQuestionsEscapeAndCloseBoxAreCancel) {
+    TQtWindowDialogs dialogs;
+    auto answerWith = [&](std::function<void(QMessageBox*)> user) {
+        QTimer::singleShot(0, [user] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            user(box);
+        });
+        return dialogs.MessageBox(Form, "Wren", Question, TMsgDlgType::mtConfirmation,
+                                  TMsgDlgButtons::mbYesNoCancel);
+    };
+    EXPECT_EQ(answerWith([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }),
+              TModalResult::mrCancel);
+    EXPECT_EQ(answerWith([](QMessageBox* box) { box->close(); }), TModalResult::mrCancel);
+    EXPECT_EQ(answerWith([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }),
+              TModalResult::mrYes);
+    EXPECT_EQ(answerWith([](QMessageBox* box) { box->button(QMessageBox::No)->click(); }),
+              TModalResult::mrNo);
 }
 
 TEST_F(DocumentFilesTest, AnsweredYesButNotSavedAbandonsNewOpenAndClose) {
@@ -306,6 +356,29 @@ TEST_F(DocumentFilesTest, SaveAsFormatFollowsTheExtensionAndTheEntry) {
         EXPECT_FALSE(Form->RichEdit1->Modified());
         EXPECT_EQ(Form->CurrentFileName, path);
     }
+}
+
+// The conversion of a save as plain text is one step of the undo history: Undo gives the
+// formatted document back (changed against the file), Redo takes the formatting away again.
+TEST_F(DocumentFilesTest, UndoBringsTheFormattingBackAfterASaveAsPlainText) {
+    Type("Bold words\nnext line");
+    MakeBold(0, 4);
+    const QString path = PathOf("p.txt");
+    Script->SaveAnswers.push_back(Chosen(path, 2));
+    Form->Saveas1->trigger();
+    EXPECT_EQ(PlainFile(path), "Bold words\r\nnext line");
+    EXPECT_FALSE(IsBoldAt(0));
+    EXPECT_FALSE(Form->RichEdit1->Modified());
+    ASSERT_TRUE(Form->RichEdit1->CanUndo());
+    Form->Undo1->trigger();
+    EXPECT_EQ(Form->RichEdit1->Text(), "Bold words\nnext line");
+    EXPECT_TRUE(IsBoldAt(0));
+    EXPECT_FALSE(IsBoldAt(5));
+    EXPECT_TRUE(Form->RichEdit1->Modified());
+    Form->Redo1->trigger();
+    EXPECT_EQ(Form->RichEdit1->Text(), "Bold words\nnext line");
+    EXPECT_FALSE(IsBoldAt(0));
+    EXPECT_FALSE(Form->RichEdit1->Modified());
 }
 
 TEST_F(DocumentFilesTest, SaveAsCancelledChangesNothing) {
