@@ -100,7 +100,7 @@ gone_window '^Spell Check$'
 
 xdotool windowfocus --sync "$main"
 sleep 0.3
-xdotool key --delay 150 ctrl+s
+xdotool key --delay 150 alt+f Down Down Return # File > Save
 sleep 1
 xdotool key --delay 150 alt+f Up Return # File > Exit
 for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done

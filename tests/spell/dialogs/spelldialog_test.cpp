@@ -254,6 +254,50 @@ TEST(SpellCheckDialog, ClicksInTheSuggestionList) {
     d.Hide();
 }
 
+// Qt makes the first entry of a list current when the list takes the focus, and the focus
+// passes into the list when the focused control is disabled (as Ignore is, the moment it is
+// pressed). That is no pick: the word field must not take the entry.
+TEST(SpellCheckDialog, FocusPassingIntoTheListPicksNothing) {
+    TSpellCheckDialog d;
+    TCustomListBox& list = *d.DC()->Suggestions();
+    int clicks = 0;
+    list.OnClick = [&](TComponent*) { ++clicks; };
+    list.SetItems(TStringList{"Eh", "Tea", "The"});
+    d.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (int i : {ciIgnore, ciNotFound, ciWordEdit, ciSuggestBox})
+        d.DC()->ChangeEnabled(i, true);
+    d.Ignore->setFocus();
+    ASSERT_TRUE(d.Ignore->hasFocus());
+    for (int i : {ciIgnore, ciNotFound, ciWordEdit})
+        d.DC()->ChangeEnabled(i, false); // the focus moves on, into the list
+    EXPECT_EQ(QApplication::focusWidget(), d.SuggestBox);
+    EXPECT_EQ(clicks, 0);
+    // Keys of the user in the list still pick.
+    QTest::keyClick(d.SuggestBox, Qt::Key_Down);
+    EXPECT_EQ(clicks, 1);
+    d.Hide();
+}
+
+// "Repeated Word:" comes after the layout was made for "Not Found:": it is not cut off, and a
+// caption wider than the column widens it.
+TEST(SpellCheckDialog, LabelCaptionsSetLaterAreNotCutOff) {
+    TSpellCheckDialog d;
+    d.DCResize(d.DC());
+    d.DC()->SetCaption(ciErrorLabel, "Repeated Word:");
+    EXPECT_GE(d.ErrorLabel->width(), TextWidth(d, "Repeated Word:"));
+    EXPECT_LE(d.ErrorLabel->geometry().right(), d.NotFound->x());
+    const QString wide = CaptionOfWidth(d, 150);
+    const int formWidth = d.width();
+    const int notFoundLeft = d.NotFound->x();
+    d.DC()->SetCaption(ciErrorLabel, wide.toStdString());
+    EXPECT_GE(d.ErrorLabel->width(), TextWidth(d, wide));
+    EXPECT_LE(d.ErrorLabel->geometry().right(), d.NotFound->x());
+    EXPECT_EQ(d.Options->width(), d.ErrorLabel->width());
+    EXPECT_GT(d.NotFound->x(), notFoundLeft);
+    EXPECT_EQ(d.width() - formWidth, d.NotFound->x() - notFoundLeft);
+}
+
 TEST(SpellCheckDialog, HelpContextsAndHelpIcon) {
     THeadlessApplication app;
     TApplicationScope scope(app);
