@@ -33,6 +33,10 @@ TSpellerPtr CreateWindowSpeller() {
     return speller;
 }
 
+void SaveSpellerChanges(TSpellChecker& speller) {
+    speller.SaveChanges();
+}
+
 void SpellCheckControl(TSpellChecker& speller, TCustomMemo& control) {
     speller.CheckRunControl(&control);
 }

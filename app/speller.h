@@ -20,6 +20,10 @@ TSpellerPtr CreateWindowSpeller();
 void SpellCheckControl(TSpellChecker& speller, TCustomMemo& control);
 void SpellCheckSelection(TSpellChecker& speller, TCustomMemo& control);
 
+// Writes the spell checker's changed configuration and user dictionaries now, showing each
+// failure; the window calls it when it closes.
+void SaveSpellerChanges(TSpellChecker& speller);
+
 // Installs the Qt application services the spell checker reaches the screen through, and the Qt
 // spell dialog as its dialog. Called once at start-up, after the QApplication exists.
 void InstallSpellCheckerServices(const std::string& title);

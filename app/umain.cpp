@@ -530,6 +530,9 @@ void Tzmainform::closeEvent(QCloseEvent* event) {
     Guard([this] { FormStorageSave(); });
     bool close = true;
     Guard([&] { close = FormClose(); });
+    // Words added and settings changed in the spell checker: a write that fails is shown now,
+    // not dropped when the window goes.
+    if (close && speller) Guard([this] { SaveSpellerChanges(*speller); });
     if (close)
         event->accept();
     else

@@ -144,9 +144,9 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     }
 }
 
-TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
+TIniFile::TIniFile(std::string fileName, size_t maxFileSize) : FFileName(std::move(fileName)) {
     std::string text;
-    ReadFileBounded(FFileName, MaxFileSize, text, &FTruncated);
+    ReadFileBounded(FFileName, maxFileSize, text, &FTruncated);
     Parse(text);
 }
 

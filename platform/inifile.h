@@ -23,8 +23,9 @@
 
 class TIniFile {
 public:
-    // Reads the file at once; a missing or unreadable file is an empty one.
-    explicit TIniFile(std::string fileName);
+    // Reads the file at once, up to maxFileSize bytes (see MaxFileSize); a missing or unreadable
+    // file is an empty one.
+    explicit TIniFile(std::string fileName, size_t maxFileSize = MaxFileSize);
     virtual ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
@@ -65,9 +66,11 @@ public:
 
     // The most characters a value is read with.
     static constexpr size_t MaxValueLength = 2047;
-    // Files larger than this (some 300,000 dictionary words) are read only this far, and then
-    // refuse to be written, since their tail would be lost: every write raises EWriteError.
+    // Files larger than the bound they are read with (by default this, some 300,000 dictionary
+    // words) are read only this far, and then refuse to be written, since their tail would be
+    // lost: every write raises EWriteError.
     static constexpr size_t MaxFileSize = 4u << 20;
+    bool Truncated() const { return FTruncated; }
 
     // The keys and values of a section in file order, the first of duplicate keys only.
     // Costs one pass over the section, however many keys it holds.

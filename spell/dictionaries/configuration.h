@@ -47,7 +47,8 @@ using TMainList = std::vector<std::unique_ptr<TMain>>;
 // empty entries, writing removes no keys of an earlier, longer list.
 class TEnhancedINI : public TIniFile {
 public:
-    explicit TEnhancedINI(std::string fileName) : TIniFile(std::move(fileName)) {}
+    explicit TEnhancedINI(std::string fileName, size_t maxFileSize = TIniFile::MaxFileSize)
+        : TIniFile(std::move(fileName), maxFileSize) {}
 
     // Appends the non-empty entries of the numbered list to list.
     void ReadList(std::string_view section, std::string_view name, TStringList& list) const;

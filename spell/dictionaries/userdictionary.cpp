@@ -33,16 +33,32 @@ void TUserDictionary::ClearLists() {
     FAutoCorrectReplacements.Clear();
 }
 
+std::string TUserDictionary::TooLargeMessage() const {
+    return "The user dictionary " + FFileName + " is larger than " +
+           std::to_string(MaxFileSize >> 20) + " MiB: it is not read, and not written.";
+}
+
 void TUserDictionary::Load() {
     if (FLoaded) return;
+    FTooLarge = false;
     if (!FileExists(FFileName)) {
         FLoaded = true;
         FModified = false;
         return;
     }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(FFileName, error);
+    if (!error && size > MaxFileSize) {
+        // Refused before anything is read: a part would lose the rest of the words.
+        ClearLists();
+        FTooLarge = true;
+        FLoaded = !FPlainList;
+        FModified = false;
+        return;
+    }
     if (FPlainList) {
         std::string text;
-        ReadFileBounded(FFileName, TIniFile::MaxFileSize, text);
+        ReadFileBounded(FFileName, MaxFileSize, text);
         TStringList lines;
         lines.SetText(text);
         // Sorted once at the end: inserting each word at its place costs O(n) per word.
@@ -53,7 +69,7 @@ void TUserDictionary::Load() {
         FWords.SetSorted(true);
         return; // stays unloaded: every Load reads the file again
     }
-    TEnhancedINI ini(FFileName);
+    TEnhancedINI ini(FFileName, MaxFileSize);
     ClearLists();
     FWords.SetSorted(false); // sorted once at the end, not word by word
     ini.ReadList(AddedSection, WordsList, FWords);
@@ -85,12 +101,13 @@ void TUserDictionary::Unload() {
 
 void TUserDictionary::Save() {
     if (FPlainList) return;
+    if (FTooLarge) throw EWrenError(TooLargeMessage());
     TStringList pairs;
     for (int i = 0; i < FAutoCorrectWords.Count(); ++i)
         pairs.Add(
             FAutoCorrectWords[i] + PairSeparator +
             (i < FAutoCorrectReplacements.Count() ? FAutoCorrectReplacements[i] : std::string()));
-    TEnhancedINI ini(FFileName);
+    TEnhancedINI ini(FFileName, MaxFileSize);
     TIniUpdate update(ini); // the two lists reach the file in one replacement
     ini.WriteList(AddedSection, WordsList, FWords);
     ini.WriteList(AutoCorrectSection, PairsList, pairs);

@@ -7,9 +7,14 @@
 //   of words, section "Auto Correct" with the numbered list AC of "word@@@replacement" pairs;
 //   read and written.
 // - plain form (".dic", any case): one word per line; read only, never written.
+//
+// It is the user's own file, read whole up to MaxFileSize. A larger file is refused, never read
+// in part: the dictionary stays empty, and its file is never written (Save raises an error that
+// names it, so words added meanwhile are reported, not dropped).
 
 #include "platform/stringlist.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -52,6 +57,13 @@ public:
     bool Modified() const { return FModified; }
     bool Loaded() const { return FLoaded; }
     bool PlainList() const { return FPlainList; }
+    // The file is larger than MaxFileSize and was refused.
+    bool TooLarge() const { return FTooLarge; }
+    // What the user is told about a refused file.
+    std::string TooLargeMessage() const;
+
+    // Some five million words.
+    static constexpr std::size_t MaxFileSize = 64u << 20;
 
     static constexpr const char* AddedSection = "Added";
     static constexpr const char* AutoCorrectSection = "Auto Correct";
@@ -67,4 +79,5 @@ private:
     bool FModified = false;
     bool FLoaded = false;
     bool FPlainList = false;
+    bool FTooLarge = false;
 };

@@ -279,8 +279,11 @@ void TSpellChecker::Activate() {
     FActive = true;
     for (auto& dictionary : FMainDictionaries)
         OpenMainDictionary(*dictionary);
-    for (auto& user : FUserDictionaries)
+    for (auto& user : FUserDictionaries) {
         user->Load();
+        if (user->TooLarge())
+            Application().MessageDlg(user->TooLargeMessage(), mtError, mbOKOnly);
+    }
     RebuildWordLists();
 }
 
@@ -294,6 +297,24 @@ void TSpellChecker::Deactivate() {
             user->Unload();
         } catch (const std::exception& error) {
             // The words stay in memory and are written at the next unload.
+            Application().ShowException(error);
+        }
+    }
+}
+
+void TSpellChecker::SaveChanges() {
+    if (FConfiguration && FConfiguration->Modified && FConfiguration->Loaded) {
+        try {
+            FConfiguration->Save();
+        } catch (const std::exception& error) {
+            Application().ShowException(error);
+        }
+    }
+    for (auto& user : FUserDictionaries) {
+        if (!user->Loaded() || !user->Modified()) continue;
+        try {
+            user->Unload(); // writes the words first; on failure they stay, still pending
+        } catch (const std::exception& error) {
             Application().ShowException(error);
         }
     }

@@ -133,6 +133,10 @@ public:
     virtual void LoadConfiguration();
     virtual void Activate();
     virtual void Deactivate();
+    // Writes a changed configuration and the user dictionaries with unsaved words now, each
+    // failure shown to the user (a destructor could only drop it). For the owner's last moment;
+    // what could not be written stays pending.
+    void SaveChanges();
     void SyncDictionaries();
     void RebuildWordLists();
     void BuildAffixLists();

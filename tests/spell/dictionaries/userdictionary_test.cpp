@@ -223,3 +223,53 @@ TEST_F(UserDictionary, FailedWriteLeavesTheOldFileWhole) {
     TUserDictionary again(PathOf("user.udt"));
     EXPECT_EQ(again.Words().Count(), 201);
 }
+
+// A user dictionary past the INI files' usual bound is the user's own file: read whole, every
+// word kept, and an Add writes it back whole.
+TEST_F(UserDictionary, LargeFileIsReadWholeAndWrittenBack) {
+    constexpr int count = 450000; // some 6 MiB of "IGN_n=wordn" lines
+    std::string text = "[Added]\nIGN_ListCount=" + std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += "IGN_" + std::to_string(i) + "=word" + std::to_string(i) + "\n";
+    ASSERT_GT(text.size(), std::size_t{5} << 20);
+    WriteFile("big.udt", text);
+    TUserDictionary d(PathOf("big.udt"));
+    EXPECT_FALSE(d.TooLarge());
+    EXPECT_EQ(d.Words().Count(), count);
+    EXPECT_GE(d.Words().IndexOf("word449999"), 0);
+    d.AddWord("colour");
+    d.Unload();
+    TUserDictionary again(PathOf("big.udt"));
+    EXPECT_EQ(again.Words().Count(), count + 1);
+    EXPECT_GE(again.Words().IndexOf("word449999"), 0);
+    EXPECT_GE(again.Words().IndexOf("colour"), 0);
+}
+
+// Past its own bound it is refused, not read in part: empty, never written (the error names
+// the file), and the file stays as it was.
+TEST_F(UserDictionary, TooLargeFileIsRefusedAndLeftWhole) {
+    for (const char* name : {"huge.udt", "huge.dic"}) {
+        SCOPED_TRACE(name);
+        {
+            std::ofstream out(PathOf(name), std::ios::binary);
+            out << "[Added]\nIGN_ListCount=1\nIGN_0=first\n";
+            out.seekp(static_cast<std::streamoff>(TUserDictionary::MaxFileSize) + 10);
+            out << "\nlast\n";
+        }
+        const auto size = std::filesystem::file_size(PathOf(name));
+        TUserDictionary d(PathOf(name));
+        EXPECT_TRUE(d.TooLarge());
+        EXPECT_EQ(d.Words().Count(), 0);
+        EXPECT_NE(d.TooLargeMessage().find(PathOf(name)), std::string::npos);
+        d.AddWord("colour");
+        if (!d.PlainList()) {
+            try {
+                d.Unload();
+                ADD_FAILURE() << "a refused dictionary was written";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find(PathOf(name)), std::string::npos);
+            }
+        }
+        EXPECT_EQ(std::filesystem::file_size(PathOf(name)), size);
+    }
+}

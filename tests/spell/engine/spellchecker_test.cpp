@@ -164,6 +164,53 @@ TEST_F(SpellCheckerTest, StoredConfigurationWithDisabledCurrentUserDictionary) {
     Dialog->Press(acCancel);
 }
 
+// A word added while its user dictionary cannot be written: the run's end reports it, and the
+// last chance (SaveChanges, as the window closes) tries again and reports it again; once the
+// file can be written, the word reaches it. A configuration that cannot be written is reported
+// the same way.
+TEST_F(SpellCheckerTest, UnwritableUserDictionaryAndConfigurationAreReportedAtTheEnd) {
+    Speller.reset();
+    const std::string folder = Dir.File("missing");
+    const std::string udt = folder + "/mine.udt";
+    WriteFile(Dir.File("SPELL.CFG"), "[spell]\nID=1\nU_MU_DCT_ListCount=1\nU_MU_DCT_0=T" +
+                                         Dir.File("english.dct") +
+                                         "\nM_DCT_ListCount=1\nM_DCT_0=Test\nU_DCT_ListCount=1\n"
+                                         "U_DCT_0=T" + udt + "\nUserIndex=0\n");
+    Speller = MakeSpeller();
+    std::string text = "qzx";
+    Speller->CheckRunString(text);
+    Dialog->Press(acAdd);
+    ASSERT_FALSE(Speller->Running());
+    auto reports = [&] {
+        int n = 0;
+        for (const auto& m : App.Messages())
+            if (m.Text.find("Unable to write to " + udt) != std::string::npos) ++n;
+        return n;
+    };
+    EXPECT_EQ(reports(), 1);
+    Speller->SaveChanges();
+    EXPECT_EQ(reports(), 2);
+    fs::create_directory(folder);
+    Speller->SaveChanges();
+    EXPECT_EQ(reports(), 2);
+    EXPECT_NE(ReadFile(udt).find("IGN_0=qzx"), std::string::npos);
+
+    // The configuration: changed, and its folder gone.
+    Speller.reset();
+    const std::string cfgFolder = Dir.File("cfg");
+    fs::create_directory(cfgFolder);
+    Speller = std::make_unique<TSpellChecker>();
+    Speller->BeginLoading();
+    Speller->SetConfigInAppDir(false);
+    Speller->SetConfigFileName(cfgFolder + "/SPELL.CFG");
+    Speller->Loaded(); // built afresh: changed until written
+    fs::remove_all(cfgFolder);
+    App.ClearLog();
+    Speller->SaveChanges();
+    ASSERT_EQ(App.Messages().size(), 1u);
+    EXPECT_NE(App.Messages()[0].Text.find(cfgFolder + "/SPELL.CFG"), std::string::npos);
+}
+
 TEST_F(SpellCheckerTest, MissingMainDictionaryIsReportedAndSkipped) {
     fs::remove(Dir.File("english.dct"));
     std::string text = "the cat";
