@@ -884,6 +884,14 @@ void TRxRichEdit::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    // Ctrl+Y redoes, as in the rich edit controls of the other desktop; Qt binds redo to
+    // Ctrl+Shift+Z alone on X11 desktops.
+    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) &&
+        !isReadOnly()) {
+        redo();
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
 }
 

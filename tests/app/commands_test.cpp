@@ -80,6 +80,22 @@ TEST_F(CommandsTest, EditCommandsReachTheDocument) {
     EXPECT_EQ(Form->RichEdit1->Text(), QStringLiteral("twoone "));
 }
 
+// The control's own keys: Ctrl+Z undoes, Ctrl+Y redoes (as the help says).
+TEST_F(CommandsTest, UndoAndRedoKeysInTheText) {
+    Show();
+    SetText(QStringLiteral("one"));
+    Form->RichEdit1->SetSelStart(3);
+    Form->RichEdit1->SetSelText(QStringLiteral(" two"));
+    auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(Form->RichEdit1, &event);
+    };
+    press(Qt::Key_Z);
+    EXPECT_EQ(Form->RichEdit1->Text(), QStringLiteral("one"));
+    press(Qt::Key_Y);
+    EXPECT_EQ(Form->RichEdit1->Text(), QStringLiteral("one two"));
+}
+
 TEST_F(CommandsTest, FindStartsAtTheDocumentStartWhenNothingIsSelected) {
     Show();
     SetText(QStringLiteral("cat dog cat"));
