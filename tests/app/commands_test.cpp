@@ -84,6 +84,7 @@ TEST_F(CommandsTest, EditCommandsReachTheDocument) {
 TEST_F(CommandsTest, UndoAndRedoKeysInTheText) {
     Show();
     SetText(QStringLiteral("one"));
+    Form->RichEdit1->document()->clearUndoRedoStacks();
     Form->RichEdit1->SetSelStart(3);
     Form->RichEdit1->SetSelText(QStringLiteral(" two"));
     auto press = [&](Qt::Key key) {
