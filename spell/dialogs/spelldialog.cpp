@@ -350,7 +350,7 @@ void TSpellCheckDialog::DC1SetCaption(TComponent*, int index, const std::string&
         b->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(control)) {
         l->setText(text);
-        FitLeftLabel(l);
+        if (FLaidOut) FitLeftLabel(l); // before the layout, DCResize measures it
     } else if (auto* e = qobject_cast<QLineEdit*>(control))
         e->setText(text);
 }
@@ -382,6 +382,9 @@ void TSpellCheckDialog::DCResize(TComponent*) {
         b = std::max(b, textWidth(c));
     b = std::max(b, textWidth(Cancel) + kCancelGlyphWidth);
     b += kCaptionPadding;
+    FLaidOut = true;
+    FitLeftLabel(ErrorLabel); // a label narrower than its column shows all of its caption
+    FitLeftLabel(ActionLabel);
     if (b <= kButtonWidth) return;
     int e = b - kButtonWidth;
     for (QWidget* c : buttons)

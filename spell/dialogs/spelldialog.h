@@ -117,6 +117,7 @@ private:
     std::unique_ptr<TSuggestionsAdapter> FSuggestionsAdapter;
     std::array<QWidget*, 17> FIndexed{};
     bool FReleased = false;
+    bool FLaidOut = false; // DCResize has run
 };
 
 // Makes the Qt spell dialog the spell checker's default dialog, and the Qt configuration dialog

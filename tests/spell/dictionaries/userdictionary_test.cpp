@@ -227,21 +227,22 @@ TEST_F(UserDictionary, FailedWriteLeavesTheOldFileWhole) {
 // A user dictionary past the INI files' usual bound is the user's own file: read whole, every
 // word kept, and an Add writes it back whole.
 TEST_F(UserDictionary, LargeFileIsReadWholeAndWrittenBack) {
-    constexpr int count = 450000; // some 6 MiB of "IGN_n=wordn" lines
+    constexpr int count = 40000; // long words: some 5 MiB
+    const std::string tail(120, 'x');
     std::string text = "[Added]\nIGN_ListCount=" + std::to_string(count) + "\n";
     for (int i = 0; i < count; ++i)
-        text += "IGN_" + std::to_string(i) + "=word" + std::to_string(i) + "\n";
+        text += "IGN_" + std::to_string(i) + "=word" + std::to_string(i) + tail + "\n";
     ASSERT_GT(text.size(), std::size_t{5} << 20);
     WriteFile("big.udt", text);
     TUserDictionary d(PathOf("big.udt"));
     EXPECT_FALSE(d.TooLarge());
     EXPECT_EQ(d.Words().Count(), count);
-    EXPECT_GE(d.Words().IndexOf("word449999"), 0);
+    EXPECT_GE(d.Words().IndexOf("word39999" + tail), 0);
     d.AddWord("colour");
     d.Unload();
     TUserDictionary again(PathOf("big.udt"));
     EXPECT_EQ(again.Words().Count(), count + 1);
-    EXPECT_GE(again.Words().IndexOf("word449999"), 0);
+    EXPECT_GE(again.Words().IndexOf("word39999" + tail), 0);
     EXPECT_GE(again.Words().IndexOf("colour"), 0);
 }
 
