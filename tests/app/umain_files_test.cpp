@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
-#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <QFileInfo>
@@ -152,7 +151,10 @@ TEST_F(DocumentFilesTest, TheQuestionsEscapeAndCloseBoxAreCancel) {
         return dialogs.MessageBox(Form, "Wren", Question, TMsgDlgType::mtConfirmation,
                                   TMsgDlgButtons::mbYesNoCancel);
     };
-    EXPECT_EQ(answerWith([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }),
+    EXPECT_EQ(answerWith([](QMessageBox* box) {
+                  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                  QApplication::sendEvent(box, &escape);
+              }),
               TModalResult::mrCancel);
     EXPECT_EQ(answerWith([](QMessageBox* box) { box->close(); }), TModalResult::mrCancel);
     EXPECT_EQ(answerWith([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }),
