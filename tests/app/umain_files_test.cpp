@@ -148,7 +148,7 @@ TEST_F(DocumentFilesTest, TheQuestionsEscapeAndCloseBoxAreCancel) {
             ASSERT_NE(box, nullptr);
             user(box);
         });
-        return dialogs.MessageBox(Form, "Wren", Question, TMsgDlgType::mtConfirmation,
+        return dialogs.MessageBox(Form.get(), "Wren", Question, TMsgDlgType::mtConfirmation,
                                   TMsgDlgButtons::mbYesNoCancel);
     };
     EXPECT_EQ(answerWith([](QMessageBox* box) {
