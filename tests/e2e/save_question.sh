@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The question about unsaved changes under Xvfb: Escape at it, after File > Exit and after
-# File > New, keeps the document (Cancel); the text typed is then saved and wren exits.
+# File > New, keeps the document (Cancel); the text typed is then saved and wren exits. On the
+# way, Ctrl+Z and Ctrl+Y in the text take the typing back and bring it back again.
 #   save_question.sh path/to/wren
 set -euo pipefail
 wren="$1"
@@ -54,6 +55,11 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 main=$(wait_window "^Wren - $work/doc.txt\$")
 menu ctrl+Home
 xdotool type --delay 30 "more "
+sleep 0.3
+xdotool key ctrl+z
+sleep 0.3
+xdotool key ctrl+y
+sleep 0.3
 menu alt+f Up Return # File > Exit
 escape_question
 menu alt+f Return    # File > New
