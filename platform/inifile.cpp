@@ -51,15 +51,33 @@ bool FileExists(const std::string& fileName) {
     return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int OpenRegularFile(const std::string& fileName) {
+    if (fileName.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Non-blocking, so a FIFO without a writer does not hold us in open(); the flag means
+    // nothing for a regular file's reads.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 bool ReadFileBounded(const std::string& fileName, size_t maxSize, std::string& contents,
                      bool* truncated) {
     contents.clear();
     if (truncated) *truncated = false;
-    if (fileName.empty()) return false;
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(fileName);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
     }
