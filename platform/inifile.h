@@ -133,4 +133,9 @@ bool ReadFileBounded(const std::string& fileName, size_t maxSize, std::string& c
 // Replaces a file atomically with contents (temporary file in the same folder, flushed to disk,
 // renamed over the old one). Raises EWriteError naming the file on any failure; the old file
 // then stays as it was.
+// The temporary file is ".<name>.~wren-XXXXXX", locked while it is written; those that earlier
+// saves of the same file left behind (killed before the rename) are removed first.
 void WriteFileAtomic(const std::string& fileName, std::string_view contents);
+// The same, for documents: a temporary file that cannot be created, or a target that is not a
+// regular file, raises ECreateError ("Cannot create file %s") instead.
+void WriteFileAtomic(const std::string& fileName, std::string_view contents, bool createErrors);
