@@ -2,6 +2,7 @@
 
 #include "app/documentformat.h"
 #include "app/documentread.h"
+#include "app/longwordwrap.h"
 #include "app/plaintext.h"
 #include "app/rtfreader.h"
 #include "app/rtfwriter.h"
@@ -168,6 +169,7 @@ TRxRichEdit::TRxRichEdit(QWidget* parent) : QTextEdit(parent) {
     viewport()->setMouseTracking(true);
     FLinks = new TRxLinkHighlighter(document(), palette().color(QPalette::Link));
     FMemo = std::make_unique<TQtTextEditMemo>(this);
+    new TLongWordWrap(*this); // a child: lays out very long words in linear time
 }
 
 TRxRichEdit::~TRxRichEdit() = default;
