@@ -213,10 +213,11 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents, boo
         left -= static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) fail();
-    const int rc = ::close(fd);
-    fd = -1;
-    if (rc != 0) fail();
+    // Renamed while still open, so the lock stays on until the file has its name: another
+    // save's clean-up never takes it for a stale one. The data are on the disk already.
     if (::rename(pattern.c_str(), target.c_str()) != 0) fail();
+    ::close(fd);
+    fd = -1;
     // Make the rename itself durable (best effort: not every file system allows it).
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
