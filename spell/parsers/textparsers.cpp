@@ -38,6 +38,10 @@ void TStringParser::GetNextWord(std::string& word) {
 }
 
 std::string_view TStringParser::NextWordView() {
+    // A scan from inside a held edit (a replacement to be checked again) reads the whole text.
+    if (!FEdits.empty() && static_cast<long long>(Position) + WordLength - 1 - FShift <
+                               static_cast<long long>(FEditedTo))
+        ApplyReplacements();
     if (FEdits.empty()) return FindNextWordInText(TextRef, true);
     // The words ahead lie behind every held edit, where TextRef is as it was: read there, in
     // its own counting.
