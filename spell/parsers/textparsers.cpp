@@ -54,9 +54,10 @@ std::string_view TStringParser::NextWordView() {
     return word;
 }
 
-void TStringParser::SelectWord() {
+// The check loop selects every word it replaces, but scrolls only to a word it stops at.
+void TStringParser::ScrollToWord() {
     ApplyReplacements();
-    TParser::SelectWord();
+    TParser::ScrollToWord();
 }
 
 void TStringParser::ReplaceWord(const std::string& text) {

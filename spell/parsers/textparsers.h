@@ -13,7 +13,7 @@
 // Replacements that change a word's length on the way forward are held back and made in one
 // pass, so that a run of them costs time linear in the text (each made at once would move the
 // whole rest of the text). Meanwhile the words ahead are read from the string's unchanged tail.
-// The string is whole again wherever the run hands control back: at a stop (SelectWord), at the
+// The string is whole again wherever the run hands control back: at a stop (ScrollToWord), at the
 // end of the text, before any other edit, and when the parser is destroyed.
 class TStringParser : public TParser {
 public:
@@ -22,7 +22,7 @@ public:
 
     void GetNextWord(std::string& word) override;
     std::string_view NextWordView() override;
-    void SelectWord() override;
+    void ScrollToWord() override;
     void ReplaceWord(const std::string& text) override;
     void MoveToWordStart() override;
     bool DeleteSpace() override;
