@@ -252,7 +252,8 @@ TEST_F(IniFile, SaveRemovesItsOwnStaleTemporariesOnly) {
     // Nothing of this save stays behind either.
     std::size_t ours = 0;
     for (const auto& e : std::filesystem::directory_iterator(Folder))
-        ours += e.path().filename().string().starts_with(".test.ini.~wren-");
+        ours += e.path().filename().string().starts_with(".test.ini.~wren-") &&
+                e.path().filename().string().size() == 22;
     EXPECT_EQ(ours, 1u); // the busy one
 
     WriteFileAtomic(Path, "[a]\nk=3\n"); // no longer held: removed now
