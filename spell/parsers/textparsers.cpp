@@ -10,103 +10,34 @@ TStringParser::TStringParser(std::string& text) : TParser(&text), TextRef(text) 
     RangeEnd = static_cast<int>(text.size());
 }
 
-TStringParser::~TStringParser() {
-    ApplyReplacements();
-}
-
-void TStringParser::ApplyReplacements() {
-    if (FEdits.empty()) return;
-    std::string whole;
-    whole.reserve(static_cast<std::size_t>(static_cast<long long>(TextRef.size()) + FShift));
-    std::size_t from = 0;
-    for (const TEdit& edit : FEdits) {
-        whole.append(TextRef, from, edit.At - from);
-        whole += edit.Text;
-        from = edit.At + edit.Length;
-    }
-    whole.append(TextRef, from, std::string::npos);
-    TextRef.swap(whole);
-    FEdits.clear();
-    FShift = 0;
-    FEditedTo = 0;
-    TextChanged();
-}
-
 void TStringParser::GetNextWord(std::string& word) {
-    ApplyReplacements();
     NextWordInText(TextRef, word);
 }
 
 std::string_view TStringParser::NextWordView() {
-    // A scan from inside a held edit (a replacement to be checked again) reads the whole text.
-    if (!FEdits.empty() && static_cast<long long>(Position) + WordLength - 1 - FShift <
-                               static_cast<long long>(FEditedTo))
-        ApplyReplacements();
-    if (FEdits.empty()) return FindNextWordInText(TextRef, true);
-    // The words ahead lie behind every held edit, where TextRef is as it was: read there, in
-    // its own counting.
-    Position -= FShift;
-    RangeEnd -= FShift;
-    const std::string_view word = FindNextWordInText(TextRef, true);
-    Position += FShift;
-    RangeEnd += FShift;
-    if (Finished) ApplyReplacements(); // the view is empty: nothing points into the text
-    return word;
-}
-
-// The check loop selects every word it replaces, but scrolls only to a word it stops at.
-void TStringParser::ScrollToWord() {
-    ApplyReplacements();
-    TParser::ScrollToWord();
+    return FindNextWordInText(TextRef, true);
 }
 
 void TStringParser::ReplaceWord(const std::string& text) {
-    const int n = static_cast<int>(TextRef.size()) + FShift;
+    const int n = static_cast<int>(TextRef.size());
     if (Position < 1 || Position > n + 1) return;
-    const std::size_t at = static_cast<std::size_t>(Position - 1 - FShift);
-    const bool forward = !Replaying && at >= FEditedTo;
-    if (forward && (!FEdits.empty() || text.size() != static_cast<std::size_t>(WordLength))) {
-        TParser::ReplaceWord(text);
-        const std::size_t length =
-            std::min(static_cast<std::size_t>(std::max(WordLength, 0)), TextRef.size() - at);
-        FEdits.push_back({at, length, text});
-        FEditedTo = at + length;
-        FShift += static_cast<int>(text.size()) - static_cast<int>(length);
-        TextChanged();
-        WordLength = static_cast<int>(text.size());
-        return;
-    }
-    ApplyReplacements();
     TParser::ReplaceWord(text);
     TextRef.replace(Position - 1, WordLength, text);
     TextChanged();
     WordLength = static_cast<int>(text.size());
 }
 
-void TStringParser::GetSelectedText(std::string& s) {
-    ApplyReplacements();
-    TParser::GetSelectedText(s);
-}
-
-std::unique_ptr<TUndo> TStringParser::Undo() {
-    ApplyReplacements();
-    return TParser::Undo();
-}
-
 void TStringParser::MoveToWordStart() {
-    ApplyReplacements();
     MoveToWordStartInText(TextRef);
 }
 
 bool TStringParser::DeleteSpace() {
-    ApplyReplacements();
     const int n = static_cast<int>(TextRef.size());
     if (Position < 1 || Position > n || TextRef[Position - 1] != ' ') return false;
     return TParser::DeleteSpace();
 }
 
 void TStringParser::InsertSpace() {
-    ApplyReplacements();
     const int n = static_cast<int>(TextRef.size());
     std::string text = " ";
     if (Position >= 1 && Position <= n) text += TextRef[Position - 1];

@@ -162,7 +162,7 @@ std::string DictionaryDamagedBehindZyx() {
 // and aborted the program), or one too short for its own counts.
 TEST_F(WrenspellRun, DamagedDictionaryIsAnErrorNamingTheFile) {
     Write("english.dct", DictionaryDamagedBehindZyx());
-    Write("later.txt", "one tset zyq\n");
+    Write("later.txt", "one tet zyo\n"); // letters of the dictionary only
     TResult later = Run("-s later.txt");
     EXPECT_EQ(later.Status, 2) << later.Out;
     EXPECT_NE(later.Out.find("Damaged dictionary file: "), std::string::npos) << later.Out;

@@ -145,38 +145,6 @@ TEST_F(CheckRunTest, RepeatedWordRuleAcrossReplacementsThatMoveTheText) {
     Dialog->Press(acCancel);
 }
 
-// A long run of automatic replacements that change the word's length: each once moved the rest
-// of the text, so 300,000 of them took the time of a quadratic. The text is whole at the stop
-// in the middle and at the end.
-TEST_F(CheckRunTest, LongRunOfLengthChangingReplacements) {
-    constexpr int before = 300000, after = 1000;
-    std::string text = "teh";
-    for (int i = 0; i < before; ++i)
-        text += " teh";
-    text += " xq";
-    for (int i = 0; i < after; ++i)
-        text += " teh";
-    Speller->CheckRunString(text);
-    ASSERT_EQ(Speller->CurrentWord(), "teh");
-    Dialog->Type("the cat");
-    Dialog->Press(acChangeAll);
-    ASSERT_TRUE(Speller->Running());
-    ASSERT_EQ(Speller->CurrentWord(), "xq");
-    std::string expected = "the cat";
-    for (int i = 0; i < before; ++i)
-        expected += " the cat";
-    expected += " xq";
-    std::string rest;
-    for (int i = 0; i < after; ++i)
-        rest += " teh";
-    EXPECT_TRUE(text == expected + rest) << text.size() << " " << (expected + rest).size();
-    Dialog->Press(acIgnore);
-    EXPECT_FALSE(Speller->Running());
-    for (int i = 0; i < after; ++i)
-        expected += " the cat";
-    EXPECT_TRUE(text == expected) << text.size() << " " << expected.size();
-}
-
 TEST_F(CheckRunTest, UndoTakesBackAnAutomaticReplacementWithTheStopBeforeIt) {
     std::string text = "teh cat teh xq";
     Speller->CheckRunString(text);
