@@ -1,5 +1,6 @@
 #include "app/formstorage.h"
 
+#include "app/windowgeometry.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -127,8 +128,11 @@ void TFormStorage::Restore(TIniFile& ini) {
         rect[i] =
             words[static_cast<size_t>(i)].first ? words[static_cast<size_t>(i)].second : current[i];
     const int ppi = ini.ReadInteger(FSection, "PixelsPerInch", FHost.PixelsPerInch());
+    // The stored numbers may be anything: the window comes back whole on a screen there is.
     if ((minMaxFound || normFound) && ppi == FHost.PixelsPerInch() && rect[0] < rect[2])
-        FHost.SetNormalPosition(TRect{rect[0], rect[1], rect[2], rect[3]});
+        if (const auto fitted =
+                FitToScreens(TRect{rect[0], rect[1], rect[2], rect[3]}, FHost.AvailableScreens()))
+            FHost.SetNormalPosition(*fitted);
 
     switch (ini.ReadInteger(FSection, "ShowCmd", 0)) {
     case 2:

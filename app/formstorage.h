@@ -40,6 +40,11 @@ public:
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
     virtual int PixelsPerInch() const = 0;
+    // The parts of the screens a window may take, the primary first; a restored rectangle is
+    // fitted to them. By default the one screen of ScreenWidth by ScreenHeight.
+    virtual std::vector<TRect> AvailableScreens() const {
+        return {TRect{0, 0, ScreenWidth(), ScreenHeight()}};
+    }
 };
 
 // One stored property: "Component.Property" with typed access to its value.

@@ -2,9 +2,10 @@
 
 #include "app/documentformat.h"
 #include "platform/errors.h"
+#include "platform/inifile.h"
 
 #include <QBuffer>
-#include <QSaveFile>
+#include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -497,9 +498,12 @@ QByteArray WriteRtf(const QTextDocument& doc) {
 }
 
 void SaveFileAtomically(const QByteArray& data, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw ECreateError(path.toStdString());
-    if (file.write(data) != data.size() || !file.commit()) throw EWriteError(path.toStdString());
+    // The platform's replacement also clears the temporary files of earlier saves that a kill
+    // left behind (QSaveFile's would stay beside the document for ever).
+    const QByteArray name = QFile::encodeName(path);
+    WriteFileAtomic(std::string(name.constData(), static_cast<std::size_t>(name.size())),
+                    std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
+                    true);
 }
 
 void SaveRtfFile(const QTextDocument& doc, const QString& path) {

@@ -1,6 +1,8 @@
 #include "app/rxrichedit.h"
 
 #include "app/documentformat.h"
+#include "app/documentread.h"
+#include "app/longwordwrap.h"
 #include "app/plaintext.h"
 #include "app/rtfreader.h"
 #include "app/rtfwriter.h"
@@ -39,8 +41,6 @@
 
 namespace {
 
-// Files larger than this are refused rather than read into memory.
-constexpr qint64 MaxDocumentFileSize = qint64(1) << 30;
 // Embedded files are held in the document; larger ones are refused.
 constexpr qint64 MaxEmbeddedFileSize = qint64(256) << 20;
 constexpr int MaxFontNameLength = 31;
@@ -169,6 +169,7 @@ TRxRichEdit::TRxRichEdit(QWidget* parent) : QTextEdit(parent) {
     viewport()->setMouseTracking(true);
     FLinks = new TRxLinkHighlighter(document(), palette().color(QPalette::Link));
     FMemo = std::make_unique<TQtTextEditMemo>(this);
+    new TLongWordWrap(*this); // a child: lays out very long words in linear time
 }
 
 TRxRichEdit::~TRxRichEdit() = default;
@@ -543,16 +544,7 @@ void TRxRichEdit::ReadFile(const QByteArray& data, bool asPlainText) {
 }
 
 void TRxRichEdit::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReadError("Cannot open file \"" + path.toStdString() + "\". " +
-                         file.errorString().toStdString());
-    if (file.size() > MaxDocumentFileSize)
-        throw EReadError("File \"" + path.toStdString() + "\" is too large");
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError("Read error in file \"" + path.toStdString() + "\"");
-    file.close();
+    const QByteArray data = ReadDocumentFile(path);
 
     QTextDocument* doc = document();
     const bool wasUndo = doc->isUndoRedoEnabled();

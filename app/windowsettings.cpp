@@ -72,6 +72,14 @@ int TWindowPlacementHost::PixelsPerInch() const {
     return Screen() ? static_cast<int>(std::lround(Screen()->logicalDotsPerInch())) : 96;
 }
 
+std::vector<TRect> TWindowPlacementHost::AvailableScreens() const {
+    std::vector<TRect> screens;
+    if (QScreen* primary = Screen()) screens.push_back(ToRect(primary->availableGeometry()));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != Screen()) screens.push_back(ToRect(screen->availableGeometry()));
+    return screens;
+}
+
 void Tzmainform::CreateFormStorage() {
     FPlacementHost = std::make_unique<TWindowPlacementHost>(*this);
     FormStorage1 = std::make_unique<TFormStorage>(SettingsFilePath("wren26.ini"), "Tzmainform",

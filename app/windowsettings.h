@@ -17,6 +17,7 @@ public:
     int ScreenWidth() const override;
     int ScreenHeight() const override;
     int PixelsPerInch() const override;
+    std::vector<TRect> AvailableScreens() const override;
 
 private:
     QWidget& FWindow;

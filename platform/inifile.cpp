@@ -7,8 +7,10 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,15 +53,33 @@ bool FileExists(const std::string& fileName) {
     return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int OpenRegularFile(const std::string& fileName) {
+    if (fileName.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Non-blocking, so a FIFO without a writer does not hold us in open(); the flag means
+    // nothing for a regular file's reads.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 bool ReadFileBounded(const std::string& fileName, size_t maxSize, std::string& contents,
                      bool* truncated) {
     contents.clear();
     if (truncated) *truncated = false;
-    if (fileName.empty()) return false;
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(fileName);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
     }
@@ -87,7 +107,56 @@ bool ReadFileBounded(const std::string& fileName, size_t maxSize, std::string& c
     return ok;
 }
 
+namespace {
+
+// Our temporary files are ".<name>" + TemporaryMark + six characters of mkostemp, beside the
+// file they replace. Each is locked while it is written: a kill between writing and renaming
+// leaves it unlocked, and the next save of the same file removes it.
+constexpr std::string_view TemporaryMark = ".~wren-";
+
+bool IsTemporaryOf(std::string_view entry, std::string_view prefix) {
+    if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix) return false;
+    for (const char c : entry.substr(prefix.size()))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// Removes the temporary files that earlier saves of this file left behind: only regular files
+// of our name pattern, owned by this user, that no writer holds locked (a save in progress in
+// another instance keeps its file). Best effort: what cannot be checked stays.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!IsTemporaryOf(entry->d_name, prefix)) continue;
+        const int fd =
+            ::openat(dir, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlinkat(dir, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+} // namespace
+
 void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
+    WriteFileAtomic(fileName, contents, false);
+}
+
+void WriteFileAtomic(const std::string& fileName, std::string_view contents, bool createErrors) {
     namespace fs = std::filesystem;
     if (fileName.empty()) throw EWriteError(fileName);
     // A link is followed: the file it names is replaced, and the link stays.
@@ -99,18 +168,30 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
         target = resolved;
     }
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const std::string prefix = "." + target.filename().string() + std::string(TemporaryMark);
+    // A file that is not a regular file (a folder) is never replaced.
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        if (createErrors) throw ECreateError(fileName);
+        throw EWriteError(fileName);
+    }
+    RemoveStaleTemporaries(folder, prefix);
+    std::string pattern = (folder / (prefix + "XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) throw EWriteError(fileName);
+    if (fd < 0) {
+        if (createErrors) throw ECreateError(fileName);
+        throw EWriteError(fileName);
+    }
     auto fail = [&]() {
         if (fd >= 0) ::close(fd);
         ::unlink(pattern.c_str());
         throw EWriteError(fileName);
     };
+    // Held until the file is renamed and closed: the mark of a save in progress.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) fail();
     // Keep the old file's permissions and owner; a new file gets the usual permissions.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) fail();
+    if (exists) {
         if (::fchmod(fd, st.st_mode & 07777) != 0) fail();
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
             (void)!::fchown(fd, st.st_uid, st.st_gid); // best effort
@@ -132,10 +213,11 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
         left -= static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) fail();
-    const int rc = ::close(fd);
-    fd = -1;
-    if (rc != 0) fail();
+    // Renamed while still open, so the lock stays on until the file has its name: another
+    // save's clean-up never takes it for a stale one. The data are on the disk already.
     if (::rename(pattern.c_str(), target.c_str()) != 0) fail();
+    ::close(fd);
+    fd = -1;
     // Make the rename itself durable (best effort: not every file system allows it).
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -125,11 +125,20 @@ private:
 
 // File helpers of the platform.
 bool FileExists(const std::string& fileName); // a regular file (not a folder) exists
-// Reads at most maxSize bytes of a file; false when it cannot be opened or read. truncated is set
-// when the file held more.
+// Opens a file for reading only when it is a regular file, without ever blocking: a FIFO,
+// socket or device would block in open() or never end. Returns the descriptor, or -1 with errno
+// set (EISDIR for a folder, EINVAL for any other kind of file).
+int OpenRegularFile(const std::string& fileName);
+// Reads at most maxSize bytes of a regular file; false when it cannot be opened or read, or is
+// not a regular file. truncated is set when the file held more.
 bool ReadFileBounded(const std::string& fileName, size_t maxSize, std::string& contents,
                      bool* truncated = nullptr);
 // Replaces a file atomically with contents (temporary file in the same folder, flushed to disk,
 // renamed over the old one). Raises EWriteError naming the file on any failure; the old file
 // then stays as it was.
+// The temporary file is ".<name>.~wren-XXXXXX", locked while it is written; those that earlier
+// saves of the same file left behind (killed before the rename) are removed first.
 void WriteFileAtomic(const std::string& fileName, std::string_view contents);
+// The same, for documents: a temporary file that cannot be created, or a target that is not a
+// regular file, raises ECreateError ("Cannot create file %s") instead.
+void WriteFileAtomic(const std::string& fileName, std::string_view contents, bool createErrors);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -61,11 +62,10 @@ long EntryNumber(std::string_view key, std::string_view name) {
 bool TMain::ReadTitle() {
     char buffer[TitleLength];
     bool read = false;
-    if (FILE* f = std::fopen(FileName.c_str(), "rb")) {
-        if (FileExists(FileName) && std::fseek(f, TitleOffset, SEEK_SET) == 0 &&
-            std::fread(buffer, 1, TitleLength, f) == TitleLength)
-            read = true;
-        std::fclose(f);
+    // Only a regular file: a FIFO or device would block in open() or in the read.
+    if (const int fd = OpenRegularFile(FileName); fd >= 0) {
+        read = ::pread(fd, buffer, TitleLength, TitleOffset) == static_cast<ssize_t>(TitleLength);
+        ::close(fd);
     }
     Title = read ? std::string(buffer, TitleLength) : BareName(FileName);
     return read;

@@ -1,11 +1,14 @@
 #include "spell/dictionaries/dictionary.h"
 
 #include "platform/errors.h"
+#include "platform/inifile.h"
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #ifdef __SSE2__
@@ -20,7 +23,8 @@ constexpr std::uint32_t ValueMask = 0xFFFFFu;
 constexpr std::uint64_t TitleOffset = 88;
 constexpr std::size_t TitleLength = 25;
 constexpr std::uint64_t HeaderOffset = 278;
-constexpr std::size_t MaxWordLength = 255;
+constexpr std::size_t MaxWordLength = MaxDictionaryWordLength;
+constexpr std::size_t TableBytesPerFileByte = 4;
 
 inline std::uint8_t EntryLetter(std::uint32_t e) {
     return static_cast<std::uint8_t>(e >> 24);
@@ -40,6 +44,12 @@ std::uint32_t FromLittleEndian(std::uint32_t v) {
     if constexpr (std::endian::native == std::endian::big)
         return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
     return v;
+}
+
+// A read error of a dictionary names the file it concerns: a message about one of several
+// dictionaries must say which one to replace.
+[[noreturn]] void RethrowNaming(const EReadError& error, const std::string& fileName) {
+    throw EReadError(std::string(error.what()) + ": " + fileName);
 }
 
 struct FileCloser {
@@ -138,7 +148,6 @@ void TSubDictionary::Prepare() {
             letters[o] = EntryLetter(nodes[std::min(index, lastNode)]);
         }
     }
-    constexpr std::size_t MaxTables = 2048;
     FRootTable.fill(0);
     FLetterCode.fill(0);
     std::array<bool, 256> used{};
@@ -148,6 +157,13 @@ void TSubDictionary::Prepare() {
     for (std::size_t c = 0; c < 256; ++c)
         if (used[c]) FLetterCode[c] = code++;
     FTableWidth = code;
+    // The tables take at most TableBytesPerFileByte times the sub-dictionary's own bytes: a
+    // crafted file of small overlapping lists and many letters once made a 4 MB file take
+    // half a gigabyte of tables. A real dictionary's tables stay far below the bound.
+    const std::size_t tableBytes = FTableWidth * (sizeof(std::uint32_t) + sizeof(std::uint16_t));
+    const std::size_t budget =
+        TableBytesPerFileByte * (4 * FNodeArea.size() + FChildListArea.size());
+    const std::size_t MaxTables = std::min<std::size_t>(2048, budget / tableBytes);
 
     // First the lists that get a table, numbered from 1 (the roots' first), then all tables in
     // one block.
@@ -207,8 +223,12 @@ void TSubDictionary::Prepare() {
     }
 }
 
+std::size_t TSubDictionary::TableBytes() const {
+    return FTables.size() * sizeof(std::uint32_t) + FNextTables.size() * sizeof(std::uint16_t);
+}
+
 inline std::size_t TSubDictionary::FindEntry(std::size_t at, std::size_t count,
-                                                std::uint8_t c) const {
+                                             std::uint8_t c) const {
     const std::uint8_t* lists = FChildListArea.data();
     const std::size_t n = FNodeArea.size();
 #ifdef __SSE2__
@@ -308,31 +328,40 @@ TDictionary::~TDictionary() {
 
 bool TDictionary::Open() {
     if (FIsOpen) return true;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(FFileName.c_str(), "rb"));
-    if (!file) {
+    // Only a regular file is read: a FIFO or device would block or never end.
+    const int fd = OpenRegularFile(FFileName);
+    if (fd < 0) {
+        if (errno == EISDIR) return false;
         struct stat st {};
         if (stat(FFileName.c_str(), &st) != 0) return false; // no such file
         throw EReadError("Cannot open file " + FFileName);
     }
-    struct stat st {};
-    if (fstat(fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+        throw EReadError("Cannot open file " + FFileName);
+    }
 
     TDictionaryStream stream(file.get());
     std::string title(TitleLength, ' ');
     std::string letters;
     std::vector<std::unique_ptr<TSubDictionary>> subs;
-    stream.Seek(TitleOffset);
-    stream.ReadBuffer(title.data(), TitleLength);
-    stream.Seek(HeaderOffset);
-    const std::uint8_t s = stream.ReadByte();
-    const std::uint8_t l = stream.ReadByte();
-    letters.resize(l);
-    stream.ReadBuffer(letters.data(), l);
-    subs.reserve(s);
-    for (unsigned i = 0; i < s; ++i) {
-        auto sub = std::make_unique<TSubDictionary>();
-        sub->LoadFromStream(stream);
-        subs.push_back(std::move(sub));
+    try {
+        stream.Seek(TitleOffset);
+        stream.ReadBuffer(title.data(), TitleLength);
+        stream.Seek(HeaderOffset);
+        const std::uint8_t s = stream.ReadByte();
+        const std::uint8_t l = stream.ReadByte();
+        letters.resize(l);
+        stream.ReadBuffer(letters.data(), l);
+        subs.reserve(s);
+        for (unsigned i = 0; i < s; ++i) {
+            auto sub = std::make_unique<TSubDictionary>();
+            sub->LoadFromStream(stream);
+            subs.push_back(std::move(sub));
+        }
+    } catch (const EReadError& error) {
+        RethrowNaming(error, FFileName);
     }
     // Only a complete read changes the dictionary.
     FTitle = std::move(title);
@@ -348,7 +377,11 @@ void TDictionary::Close() {
 }
 
 bool TDictionary::IsWord(std::string_view word) const {
-    for (const auto& sub : FSubDictionaries)
-        if (sub->Contains(word)) return true;
+    try {
+        for (const auto& sub : FSubDictionaries)
+            if (sub->Contains(word)) return true;
+    } catch (const EReadError& error) {
+        RethrowNaming(error, FFileName);
+    }
     return false;
 }

@@ -26,6 +26,9 @@
 #include <string_view>
 #include <vector>
 
+// No main dictionary holds a longer word: a lookup of one is false without reading the file.
+constexpr std::size_t MaxDictionaryWordLength = 255;
+
 // The near-word methods; the ordinal is the member's bit in TNearWordMethods.
 enum TNearWordMethod : std::uint8_t {
     nmChangeCase = 0,   // one letter in the other case (a-z, A-Z only)
@@ -120,6 +123,8 @@ public:
     const TArea<std::uint8_t>& ChildListArea() const { return FChildListArea; }
     const std::string& FirstLetters() const { return FFirstLetters; }
     const std::vector<std::uint32_t>& RootEntries() const { return FRootEntries; }
+    // The bytes of the letter tables made at load time (bounded by the file's own size).
+    std::size_t TableBytes() const;
 
 private:
     TArea<std::uint32_t> FNodeArea;

@@ -34,12 +34,18 @@ private:
 void TDictionary::FindNearWords(std::string_view word, TStringList& candidates) const {
     TNearWordSearch search(*this, candidates);
     const TNearWordMethods methods = NearWordMethods;
+    const std::size_t n = word.size();
+    // A method whose candidates are all longer than any dictionary word can find nothing, and
+    // on a long word it would cost up to n^3 (delete two): such methods are skipped, and a word
+    // too long even to split into two dictionary words ends the search at once.
+    constexpr std::size_t longest = MaxDictionaryWordLength;
+    if (n > 2 * longest) return;
     const std::string w(word);
-    const std::size_t n = w.size();
     std::string c;
     c.reserve(n + 2);
+    const bool sameLength = n <= longest;
 
-    if (methods.Contains(nmChangeCase)) {
+    if (methods.Contains(nmChangeCase) && sameLength) {
         for (std::size_t i = 0; i < n; ++i) {
             const char ch = w[i];
             char other;
@@ -55,7 +61,7 @@ void TDictionary::FindNearWords(std::string_view word, TStringList& candidates) 
         }
     }
 
-    if (methods.Contains(nmSwap)) {
+    if (methods.Contains(nmSwap) && sameLength) {
         for (std::size_t i = 0; i + 1 < n; ++i) {
             c = w;
             std::swap(c[i], c[i + 1]);
@@ -63,7 +69,7 @@ void TDictionary::FindNearWords(std::string_view word, TStringList& candidates) 
         }
     }
 
-    if (methods.Contains(nmSwapTwoApart) && n > 2) {
+    if (methods.Contains(nmSwapTwoApart) && n > 2 && sameLength) {
         for (std::size_t i = 0; i + 2 < n; ++i) {
             c = w;
             std::swap(c[i], c[i + 2]);
@@ -71,7 +77,7 @@ void TDictionary::FindNearWords(std::string_view word, TStringList& candidates) 
         }
     }
 
-    if (methods.Contains(nmInsert)) {
+    if (methods.Contains(nmInsert) && n + 1 <= longest) {
         // After character i (1-based), never before the first.
         for (std::size_t i = 1; i <= n; ++i) {
             for (const char letter : FLetters) {
@@ -83,7 +89,7 @@ void TDictionary::FindNearWords(std::string_view word, TStringList& candidates) 
         }
     }
 
-    if (methods.Contains(nmReplace)) {
+    if (methods.Contains(nmReplace) && sameLength) {
         for (std::size_t i = 0; i < n; ++i) {
             c = w;
             for (const char letter : FLetters) {
@@ -93,7 +99,7 @@ void TDictionary::FindNearWords(std::string_view word, TStringList& candidates) 
         }
     }
 
-    if (methods.Contains(nmDelete)) {
+    if (methods.Contains(nmDelete) && n - 1 <= longest) {
         for (std::size_t i = 0; i < n; ++i) {
             c = w;
             c.erase(i, 1);
@@ -101,7 +107,7 @@ void TDictionary::FindNearWords(std::string_view word, TStringList& candidates) 
         }
     }
 
-    if (methods.Contains(nmDeleteTwo) && n > 4) {
+    if (methods.Contains(nmDeleteTwo) && n > 4 && n - 2 <= longest) {
         for (std::size_t i = 0; i < n; ++i) {
             std::string d = w;
             d.erase(i, 1);
@@ -114,7 +120,9 @@ void TDictionary::FindNearWords(std::string_view word, TStringList& candidates) 
     }
 
     if (methods.Contains(nmSplit) && n > 3) {
-        for (std::size_t k = 2; k + 2 <= n; ++k) {
+        // Both parts within the longest word's length.
+        for (std::size_t k = std::max<std::size_t>(2, n > longest ? n - longest : 0);
+             k + 2 <= n && k <= longest; ++k) {
             const std::string a = w.substr(0, k);
             const std::string b = w.substr(k);
             if (IsWord(a) && IsWord(b))

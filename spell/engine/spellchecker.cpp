@@ -191,6 +191,15 @@ void TSpellChecker::SyncDictionaries() {
     for (std::size_t i = 0; i < configUsers.size(); ++i) {
         const TUser& entry = *configUsers[i];
         if (!entry.Enabled) continue;
+        // A file listed again is the same dictionary: loading it twice would double its memory
+        // (a configuration may list one file thousands of times) and write it twice.
+        auto listed = std::find_if(users.begin(), users.end(),
+                                   [&](const auto& d) { return d->FileName() == entry.FileName; });
+        if (listed != users.end()) {
+            if (static_cast<int>(i) == FConfiguration->UserIndex)
+                FCurrentUserDictionary = listed->get();
+            continue;
+        }
         auto found =
             std::find_if(FUserDictionaries.begin(), FUserDictionaries.end(),
                          [&](const auto& d) { return d && d->FileName() == entry.FileName; });
@@ -211,6 +220,9 @@ void TSpellChecker::SyncDictionaries() {
     for (const auto& entryPtr : FConfiguration->Mains) {
         const TMain& entry = *entryPtr;
         if (!entry.Enabled) continue;
+        if (std::any_of(mains.begin(), mains.end(),
+                        [&](const auto& d) { return d->FileName() == entry.FileName; }))
+            continue; // listed again: opened once
         auto found =
             std::find_if(FMainDictionaries.begin(), FMainDictionaries.end(),
                          [&](const auto& d) { return d && d->FileName() == entry.FileName; });

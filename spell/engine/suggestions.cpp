@@ -124,6 +124,15 @@ void TSpellChecker::GenerateSuggestions(const std::string& word, TStringList& li
 }
 
 void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, bool firstLevel) {
+    // Every candidate but a split is at most two letters shorter than the word: past the longest
+    // dictionary word only a split can find words, while the other steps' work would grow with
+    // the cube of the length (a word of 8,000 letters froze the window). Past twice that length
+    // nothing is tried.
+    const bool onlySplits = w.size() > MaxDictionaryWordLength + 2;
+    if (w.size() > 2 * MaxDictionaryWordLength) {
+        FGeneratorDone = false;
+        return;
+    }
     const std::string alphabet = BuildWordCharacters();
     const int n = static_cast<int>(w.size());
     const int letters = static_cast<int>(alphabet.size());
@@ -169,7 +178,7 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
         return true;
     };
 
-    if (firstLevel) {
+    if (firstLevel && !onlySplits) {
         // 1a: one letter in the other case; no case matching.
         if (!tryEdits(w, n, false, [](std::string& s, std::size_t i) {
                 char& c = s[i];
@@ -236,6 +245,8 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
             }
             yield();
         }
+    }
+    if (firstLevel) {
         // 1h: split in two words.
         if (n > 3) {
             for (int k = 2; k <= n - 2; ++k) {
@@ -257,6 +268,8 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
             }
         }
     }
+
+    if (onlySplits) return;
 
     // Stage 2: two changes, with the first half of the alphabet (some loops one letter fewer).
     // The first three insert a letter at every position (before the first character too), yield

@@ -149,6 +149,31 @@ TEST_F(FormStorageTest, PositionNeedsTheSameDotsPerInchAndAValidRectangle) {
     EXPECT_EQ(window.restoredRect, (TRect{5, 20, 700, 420}));
 }
 
+// The file is outside input: rectangles at the integer extremes (which once overflowed in the
+// size arithmetic), sizes far beyond the screen and positions off every screen all come back
+// as a window whole on a screen, never larger than it.
+TEST_F(FormStorageTest, StoredGeometryIsFittedToTheScreen) {
+    struct TCase {
+        const char* NormPos;
+        TRect Expected;
+    };
+    const TCase cases[] = {
+        {"-2147483648,-2147483648,2147483647,2147483647", {0, 0, 1024, 768}},
+        {"0,0,2147483647,2147483647", {0, 0, 1024, 768}},
+        {"2147483000,2147483000,2147483647,2147483647", {377, 121, 1024, 768}},
+        {"-5000,-5000,-4400,-4600", {0, 0, 600, 400}},
+        {"900,700,1500,1100", {424, 368, 1024, 768}},
+        {"100,50,900,650", {100, 50, 900, 650}},
+        {"10,10,20,20", {10, 10, 210, 210}},
+    };
+    for (const TCase& c : cases) {
+        window.restoredRect.reset();
+        WriteFile(std::string("[Tzmainform]\nNormPos=") + c.NormPos + "\n");
+        MakeStore()->RestoreFormPlacement();
+        EXPECT_EQ(window.restoredRect, c.Expected) << c.NormPos;
+    }
+}
+
 TEST_F(FormStorageTest, OlderVersionReadsNothingButIsStillWritten) {
     WriteFile("[Other]\nkeep=me\n[Tzmainform]\nFormVersion=-1\nShowCmd=1\nRichEdit1_Color=5\n");
     auto store = MakeStore();

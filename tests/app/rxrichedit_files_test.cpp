@@ -1,14 +1,17 @@
 // Loading and saving: the extension picks the format, a failed read is retried once in the
 // other format, plain-text mode drops formatting and objects.
 
+#include "app/documentread.h"
 #include "platform/errors.h"
 #include "rxrichedit_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,4 +167,56 @@ TEST_F(RxRichEditTest, PlainTextModeDropsFormattingAndObjectsForGood) {
     EXPECT_EQ(Edit->Style(), 0) << "formatting does not come back";
     Edit->SaveToFile(PathOf("y.dat"));
     EXPECT_TRUE(ReadFile(PathOf("y.dat")).startsWith("{\\rtf"));
+}
+
+// Files that are not regular files are refused at once: a FIFO once blocked in open() and
+// /dev/zero grew memory until the machine ran out. A file over the size bound is refused before
+// it is read (sparse here: it takes no room on the disk).
+TEST_F(RxRichEditTest, SpecialAndOversizedFilesAreRefusedUnread) {
+    Type("kept");
+    const QString fifo = PathOf("fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QString("/dev/zero"), QString("/dev/urandom")}) {
+        try {
+            Edit->LoadFromFile(path);
+            ADD_FAILURE() << path.toStdString() << " was read";
+        } catch (const EReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos)
+                << e.what();
+        }
+    }
+    const QString huge = PathOf("huge.txt");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxDocumentFileSize + 1));
+    }
+    try {
+        Edit->LoadFromFile(huge);
+        ADD_FAILURE() << "the huge file was read";
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Edit->Text(), "kept");
+}
+
+// A line that is one long word wraps anywhere (wrapped at word boundaries, the layout of such a
+// line takes time quadratic in its length: minutes for a megabyte); ordinary text keeps word
+// wrapping, and so does the next document once this one is cleared.
+TEST_F(RxRichEditTest, VeryLongWordsWrapAnywhere) {
+    Edit->SetWordWrap(true);
+    const QString path = PathOf("long.txt");
+    WriteFile(path, "short words here\r\n" + QByteArray(20000, 'x') + "\r\nend");
+    Edit->show();
+    Edit->LoadFromFile(path);
+    EXPECT_EQ(Edit->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_GT(Edit->document()->documentLayout()->documentSize().height(), 1000.0);
+    EXPECT_TRUE(Edit->Text().contains(QString(20000, u'x')));
+
+    Edit->Clear();
+    EXPECT_EQ(Edit->wordWrapMode(), QTextOption::WordWrap);
+    Type(QString(100, 'y') + " " + QString(4000, 'z'));
+    EXPECT_EQ(Edit->wordWrapMode(), QTextOption::WordWrap);
+    Type(QString(200, 'z')); // the word reaches 4,200 characters
+    EXPECT_EQ(Edit->wordWrapMode(), QTextOption::WrapAnywhere);
 }

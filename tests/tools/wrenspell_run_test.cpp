@@ -129,3 +129,55 @@ TEST_F(WrenspellRun, ExitStatusAndSeveralFiles) {
     Write("-s", "tset\n");
     EXPECT_EQ(Run("-- -s").Out, "-s:1:1: tset\n");
 }
+
+namespace {
+
+// A dictionary of "one", "two" and "zyxw" whose node for the x of "zyxw" names a child beyond
+// the node area: only a walk past "zyx" meets the damage.
+std::string DictionaryDamagedBehindZyx() {
+    std::string dct = BuildDctFile({"one", "two", "zyxw"}, "Damaged");
+    const std::size_t letters = static_cast<unsigned char>(dct[279]);
+    const std::size_t sub = 280 + letters;
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int b = 3; b >= 0; --b)
+            v = v << 8 | static_cast<unsigned char>(dct[at + static_cast<std::size_t>(b)]);
+        return v;
+    };
+    const std::uint32_t nodes = u32(sub);
+    for (std::uint32_t k = 0; k < nodes; ++k) {
+        const std::size_t at = sub + 8 + 4 * std::size_t{k};
+        if (static_cast<unsigned char>(dct[at + 3]) != 'x') continue;
+        const std::uint32_t e = std::uint32_t{'x'} << 24 | 1u << 20 | 0xFFFFFu;
+        for (int b = 0; b < 4; ++b)
+            dct[at + static_cast<std::size_t>(b)] = static_cast<char>(e >> (8 * b));
+    }
+    return dct;
+}
+
+} // namespace
+
+// Any error ends in status 2, and the message names the dictionary: a damaged dictionary met by
+// the check itself, or only by the suggestions for a later word (which once escaped the run
+// and aborted the program), or one too short for its own counts.
+TEST_F(WrenspellRun, DamagedDictionaryIsAnErrorNamingTheFile) {
+    Write("english.dct", DictionaryDamagedBehindZyx());
+    Write("later.txt", "one tet zyo\n"); // letters of the dictionary only
+    TResult later = Run("-s later.txt");
+    EXPECT_EQ(later.Status, 2) << later.Out;
+    EXPECT_NE(later.Out.find("Damaged dictionary file: "), std::string::npos) << later.Out;
+    EXPECT_NE(later.Out.find("english.dct"), std::string::npos) << later.Out;
+
+    Write("first.txt", "one zyxwq\n");
+    TResult first = Run("first.txt");
+    EXPECT_EQ(first.Status, 2) << first.Out;
+    EXPECT_NE(first.Out.find("Damaged dictionary file: "), std::string::npos) << first.Out;
+
+    const std::string whole = BuildDctFile({"one", "two"}, "Short");
+    Write("english.dct", whole.substr(0, whole.size() - 3));
+    TResult shortFile = Run("first.txt");
+    EXPECT_EQ(shortFile.Status, 2) << shortFile.Out;
+    EXPECT_NE(shortFile.Out.find("Read beyond end of file: "), std::string::npos)
+        << shortFile.Out;
+    EXPECT_NE(shortFile.Out.find("english.dct"), std::string::npos) << shortFile.Out;
+}

@@ -9,8 +9,9 @@
 // columns count characters from 1. Automatic corrections are made silently, as in the editor,
 // and the files are never written.
 //
-// Exit status: 0 when no word was found, 1 when some were, 2 when a file could not be read (or
-// is over 512 MiB, "File too large") or the command line was wrong.
+// Exit status: 0 when no word was found, 1 when some were, 2 on any error: a file that could not
+// be read (or is over 512 MiB, "File too large"), a message of the spell checker (a damaged or
+// missing dictionary, ...) or a wrong command line. A script never reads an error as "no words".
 
 #include "platform/application.h"
 #include "spell/dialogs/dialogcontrol.h"
@@ -38,9 +39,14 @@ void Usage(std::FILE* to) {
                to);
 }
 
+// Set when the spell checker has shown a message: with the closing message switched off, every
+// message it shows tells of something that went wrong.
+bool gMessageShown = false;
+
 // Messages the spell checker would show in a box go to standard error; the answer is the
 // cautious one (OK, No, Cancel or Abort).
 TModalResult ReportMessage(const THeadlessApplication::TMessage& message) {
+    gMessageShown = true;
     std::string text = message.Text;
     for (char& c : text)
         if (c == '\r') c = ' ';
@@ -131,8 +137,17 @@ private:
         }
         FOut += '\n';
         if (FOut.size() > (1u << 16)) Flush();
-        // The answer comes as the dialog's user would give it: once the run waits.
-        FApp.Post([this] { FForm.DC().Ignore(); });
+        // The answer comes as the dialog's user would give it: once the run waits. An error on
+        // the way to the next stop (a damaged dictionary reached by its suggestions) ends up
+        // here as it would at the window's event boundary: reported, and the run ends.
+        FApp.Post([this] {
+            try {
+                FForm.DC().Ignore();
+            } catch (...) {
+                FApp.HandleException();
+                if (FChecker.Running()) FChecker.DialogAction(acCancel);
+            }
+        });
     }
 
     void AppendNumber(int n) {
@@ -193,7 +208,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         TTextFile file = LoadTextFile(files[i]);
         long found = check.CheckFile(files[i], file);
-        if (found < 0)
+        if (found < 0 || gMessageShown)
             status = 2;
         else if (found > 0 && status == 0)
             status = 1;

@@ -5,6 +5,7 @@
 #include "spell/dictionaries/dictionary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace dcttest;
 
@@ -120,6 +121,49 @@ TEST(DictionaryOpen, MissingFileReturnsFalse) {
     EXPECT_FALSE(folder.Open());
 }
 
+// A FIFO (or a device) named as a dictionary is refused at once with a read error: opening it
+// for reading once blocked until some writer came.
+TEST(DictionaryOpen, FifoIsRefusedWithoutBlocking) {
+    TempDir dir;
+    const std::string fifo = (dir / "fifo.dct").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TDictionary d(fifo);
+    EXPECT_THROW(d.Open(), EReadError);
+    EXPECT_FALSE(d.IsOpen());
+    TDictionary device("/dev/zero");
+    EXPECT_THROW(device.Open(), EReadError);
+}
+
+// Small overlapping child lists under many letters: each distinct list would get a letter table
+// of some 260 entries, thousands of them from a file of a few kilobytes. The tables stay within
+// a small multiple of the file's size.
+TEST(DictionaryOpen, LetterTablesAreBoundedByTheFileSize) {
+    Sub s;
+    constexpr std::uint32_t children = 2295; // nine roots of 255 children each
+    for (std::uint32_t k = 0; k <= children; ++k)
+        s.nodes.push_back(0);
+    // Lists of count 0 at distinct offsets of a zero region: each is a distinct, sound list.
+    const std::uint32_t zeros = static_cast<std::uint32_t>(s.lists.size());
+    s.lists.resize(children + 1, 0);
+    for (std::uint32_t k = 1; k <= children; ++k)
+        s.nodes[k] = Node(static_cast<unsigned char>(k), false, 7, zeros + k);
+    for (std::uint32_t r = 0; r < 9; ++r) {
+        std::vector<std::uint16_t> list;
+        for (std::uint32_t j = 1; j <= 255; ++j)
+            list.push_back(static_cast<std::uint16_t>(r * 255 + j));
+        s.firstLetters += static_cast<char>('a' + r);
+        s.roots.push_back(
+            Node(static_cast<unsigned char>('a' + r), false, 7, s.AddList(list, true)));
+    }
+    const std::string bytes = Bytes("Tables", "abc", {s});
+    TempDir dir;
+    WriteFile(dir / "t.dct", bytes);
+    TDictionary d((dir / "t.dct").string());
+    ASSERT_TRUE(d.Open());
+    EXPECT_LE(d.SubDictionaries().front()->TableBytes(), 4 * bytes.size());
+    EXPECT_FALSE(d.IsWord("a\x05q"));
+}
+
 TEST(DictionaryOpen, NoSubDictionariesOpensEmpty) {
     TempDir dir;
     WriteFile(dir / "e.dct", Bytes("Empty", "abc", {}));
@@ -210,7 +254,7 @@ TEST_P(DictionaryChildLists, FindsChildAtEndOfEveryForm) {
     for (unsigned form = 2; form <= 7; ++form) {
         const unsigned count = form == 7 ? 200 : form;
         for (const std::string& root : {std::string(1, static_cast<char>('A' + form)),
-                                       std::string("a") + static_cast<char>('A' + form)}) {
+                                        std::string("a") + static_cast<char>('A' + form)}) {
             EXPECT_TRUE(d.IsWord(root + static_cast<char>(0x21 + count - 1))) << root;
             EXPECT_FALSE(d.IsWord(root + static_cast<char>(0x21 + count - 2))) << root;
             EXPECT_FALSE(d.IsWord(root + static_cast<char>(0x21 + count))) << root;
@@ -248,8 +292,7 @@ TEST(DictionaryDamaged, OutOfAreaReferencesRaiseReadError) {
         Node('d', false, 7, 4),       // counted list runs past the area
         Node('e', false, 7, 0xFFFFF), // offset beyond the area
         Node('f', false, 2, 0),       // list reaches the good index first
-        Node('g', false, 2, sound),
-        Node('i', false, 7, longList),
+        Node('g', false, 2, sound),   Node('i', false, 7, longList),
     };
     TempDir dir;
     WriteFile(dir / "bad.dct", Bytes("Bad", "", {s}));

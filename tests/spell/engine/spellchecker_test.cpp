@@ -253,6 +253,30 @@ TEST_F(SpellCheckerTest, SyncReusesDictionariesByPath) {
     EXPECT_TRUE(Speller->IsKnownWord("femur"));
 }
 
+// A configuration that lists one file many times opens it once: each copy was read into
+// memory of its own (a small SPELL.CFG once took gigabytes). The current user dictionary is
+// the one object of its file.
+TEST_F(SpellCheckerTest, AFileListedManyTimesIsOpenedOnce) {
+    Speller.reset();
+    std::string cfg = "[spell]\nID=1\nU_MU_DCT_ListCount=3000\n";
+    for (int i = 0; i < 3000; ++i)
+        cfg += "U_MU_DCT_" + std::to_string(i) + "=T" + Dir.File("english.dct") + "\n";
+    cfg += "M_DCT_ListCount=3000\n";
+    for (int i = 0; i < 3000; ++i)
+        cfg += "M_DCT_" + std::to_string(i) + "=Test\n";
+    cfg += "U_DCT_ListCount=3\nU_DCT_0=T" + Dir.File("b.udt") + "\nU_DCT_1=T" +
+           Dir.File("b.udt") + "\nU_DCT_2=T" + Dir.File("b.udt") + "\nUserIndex=2\n";
+    WriteFile(Dir.File("SPELL.CFG"), cfg);
+    WriteFile(Dir.File("b.udt"), "[Added]\nIGN_ListCount=1\nIGN_0=qzx\n");
+    Speller = MakeSpeller();
+    Speller->SetAlwaysActive(true);
+    ASSERT_EQ(Speller->MainDictionaries().size(), 1u);
+    ASSERT_EQ(Speller->UserDictionaries().size(), 1u);
+    EXPECT_EQ(Speller->CurrentUserDictionary(), Speller->UserDictionaries()[0].get());
+    EXPECT_TRUE(Speller->IsKnownWord("qzx"));
+    EXPECT_TRUE(Speller->IsKnownWord("cat"));
+}
+
 TEST_F(SpellCheckerTest, ListenersAreNotifiedAndRemoved) {
     struct TListener : TComponent {};
     TListener first, second;

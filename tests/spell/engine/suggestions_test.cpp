@@ -79,6 +79,25 @@ TEST_F(SuggestionsTest, GeneratorForShortWords) {
     EXPECT_EQ(Generate("ab", false), (std::vector<std::string>{"xax", "xyab"}));
 }
 
+// Past the longest dictionary word (255 letters) only a split can be a near word, and past
+// twice that nothing can: such words end both searches at once, where they once took minutes
+// (the cost grew with the cube of the length).
+TEST_F(SuggestionsTest, LongWordsGetOnlySplitsAndEndAtOnce) {
+    const std::string as(200, 'a'), bs(200, 'b');
+    UseDictionary({as, bs, "ab"}, "ab");
+    const std::string split = as + ' ' + bs;
+    EXPECT_EQ(Generate(as + bs), (std::vector<std::string>{split}));
+    TStringList near;
+    Speller->SuggestFromDictionaries(as + bs, near);
+    EXPECT_EQ(near, (TStringList{split}));
+
+    const std::string huge = std::string(8000, 'a') + std::string(8000, 'b');
+    EXPECT_TRUE(Generate(huge).empty());
+    near.Clear();
+    Speller->SuggestFromDictionaries(huge, near);
+    EXPECT_TRUE(near.Empty());
+}
+
 TEST_F(SuggestionsTest, GeneratorWithTinyAlphabets) {
     UseDictionary({"aaaa", "aa"}, "a");
     // H = 0: stage 2 makes nothing; stage 1 deletes a letter.
