@@ -2,8 +2,8 @@
 
 #include "app/documentformat.h"
 #include "app/plaintext.h"
-#include "app/rtfreader.h"
-#include "app/rtfwriter.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
 // qteditcontrols.h needs these complete for its inline QPointer accessors.
 #include "platform/qt/qteditcontrols.h"
