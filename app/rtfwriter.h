@@ -1,0 +1,3 @@
+#pragma once
+// The RTF codec lives in app/formats/rtf/; this name stays for its callers.
+#include "app/formats/rtf/rtfwriter.h"
