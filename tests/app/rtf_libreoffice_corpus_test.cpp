@@ -169,7 +169,7 @@ const TExpectation Expectations[] = {
 
     {"table", "a 2x3 QTextTable with a bold header row, text after it", false, false, CheckTable},
 
-    {"links", "links keep their targets: web, mail, text that is not a URL", false, false,
+    {"links", "links keep their targets: web, mail, text that is not a URL", true, true,
      [](const TCase& c, TProblems& p) {
          CheckLink(c, p, "https://www.example.com/wren/", "https://www.example.com/wren/");
          CheckLink(c, p, "help@example.com", "mailto:help@example.com");
@@ -178,7 +178,7 @@ const TExpectation Expectations[] = {
                 "text before a link is a link");
      }},
 
-    {"footnotes", "footnote marks are superscript numbers in the text", false, false,
+    {"footnotes", "footnote marks are superscript numbers in the text", true, true,
      [](const TCase& c, TProblems& p) {
          for (const char* mark : {"birds1", "loudly2"}) {
              const std::vector<QTextCharFormat> f = FormatsOf(c.Doc, mark);
@@ -199,10 +199,10 @@ const TExpectation Expectations[] = {
          }
      }},
 
-    {"lists", "list items with LibreOffice's levels and labels (1. a) • ◦)", false, false,
+    {"lists", "list items with LibreOffice's levels and labels (1. a) • ◦)", true, true,
      CheckListLabels},
 
-    {"superscript", "superscript and subscript (E = mc2, H2O)", false, false,
+    {"superscript", "superscript and subscript (E = mc2, H2O)", true, true,
      [](const TCase& c, TProblems& p) {
          const auto align = [](QTextCharFormat::VerticalAlignment a) {
              return [a](const QTextCharFormat& f) { return f.verticalAlignment() == a; };
@@ -217,7 +217,7 @@ const TExpectation Expectations[] = {
                 "the 2 of H2O not subscript alone");
      }},
 
-    {"spacing", "space before and after paragraphs", false, false,
+    {"spacing", "space before and after paragraphs", true, true,
      [](const TCase& c, TProblems& p) {
          const QTextBlockFormat spaced = BlockWith(c.Doc, "Space before").blockFormat();
          p.Need(Near(spaced.topMargin(), Cm(0.5)) && Near(spaced.bottomMargin(), Cm(0.25)),
@@ -229,7 +229,7 @@ const TExpectation Expectations[] = {
          const QTextBlockFormat plain = BlockWith(c.Doc, "Plain.").blockFormat();
          p.Need(plain.topMargin() == 0 && plain.bottomMargin() == 0, "plain paragraph spaced");
      }},
-    {"spacing", "line spacing: 1.5, double, exactly 0.7 cm", false, false,
+    {"spacing", "line spacing: 1.5, double, exactly 0.7 cm", true, true,
      [](const TCase& c, TProblems& p) {
          CheckLineHeight(c, p, "One and a half", QTextBlockFormat::ProportionalHeight, 150);
          CheckLineHeight(c, p, "Double spaced", QTextBlockFormat::ProportionalHeight, 200);
@@ -241,7 +241,7 @@ const TExpectation Expectations[] = {
                 "plain paragraph not single spaced");
      }},
 
-    {"shading", "paragraph shading", false, false,
+    {"shading", "paragraph shading", true, true,
      [](const TCase& c, TProblems& p) {
          const QTextBlockFormat shaded = BlockWith(c.Doc, "Shaded").blockFormat();
          p.Need(shaded.hasProperty(QTextFormat::BackgroundBrush) &&
@@ -252,7 +252,7 @@ const TExpectation Expectations[] = {
                 "plain paragraph shaded");
      }},
 
-    {"pagebreak", "a page break before \"Page two.\"", false, false,
+    {"pagebreak", "a page break before \"Page two.\"", true, true,
      [](const TCase& c, TProblems& p) {
          const QTextBlock two = BlockWith(c.Doc, "Page two.");
          const QTextBlock one = BlockWith(c.Doc, "Page one.");
@@ -265,13 +265,13 @@ const TExpectation Expectations[] = {
                 "page break before the first page");
      }},
 
-    {"tabs", "default tab width 2 cm", false, false,
+    {"tabs", "default tab width 2 cm", true, true,
      [](const TCase& c, TProblems& p) {
          const double width = c.Doc.defaultTextOption().tabStopDistance();
          p.Need(Near(width, Cm(2)),
                 QStringLiteral("default tab width %1, not %2").arg(width).arg(Cm(2)));
      }},
-    {"tabs", "explicit tab stops at 3 and 7.5 cm", false, false,
+    {"tabs", "explicit tab stops at 3 and 7.5 cm", true, true,
      [](const TCase& c, TProblems& p) {
          for (const char* text : {"Name", "Apple"}) {
              const QList<QTextOption::Tab> tabs = BlockWith(c.Doc, text).blockFormat().tabPositions();
@@ -286,7 +286,7 @@ const TExpectation Expectations[] = {
                 "tab stops on the paragraph without any");
      }},
 
-    {"smallcaps", "small caps", false, false,
+    {"smallcaps", "small caps", true, true,
      [](const TCase& c, TProblems& p) {
          p.Need(AllOf(c.Doc, "Jane Wren",
                       [](const auto& f) { return f.fontCapitalization() == QFont::SmallCaps; }),
@@ -307,7 +307,7 @@ const TExpectation Expectations[] = {
          p.Need(AllOf(c.Doc, "double", [](const auto& f) { return f.fontUnderline(); }),
                 "\"double\" not underlined");
      }},
-    {"underline", "double underline written back as double (\\uldb)", false, false,
+    {"underline", "double underline written back as double (\\uldb)", true, true,
      [](const TCase& c, TProblems& p) {
          const qsizetype at = c.Written.indexOf("double");
          p.Need(at >= 0 && c.Written.lastIndexOf("\\uldb", at) > c.Written.indexOf("single"),
@@ -328,11 +328,11 @@ const TExpectation Expectations[] = {
                     .arg(m.topMargin())
                     .arg(m.bottomMargin()));
      }},
-    {"page", "paper size and margins written back", false, false, CheckPageWritten},
+    {"page", "paper size and margins written back", true, true, CheckPageWritten},
 
     {"pictures", "a JPEG photo and a PNG picture, decoded and at their size", true, true,
      CheckPictures},
-    {"pictures", "pictures written back byte for byte with their blip type", false, false,
+    {"pictures", "pictures written back byte for byte with their blip type", true, true,
      CheckBlips},
 };
 // clang-format on
@@ -343,7 +343,7 @@ struct TOutcome {
     int NowPassing = 0; // rows that are off and pass
 };
 
-void Run(const TExpectation& row, const TCase& c, bool supported, const QString& where,
+void RunRow(const TExpectation& row, const TCase& c, bool supported, const QString& where,
          TOutcome& outcome) {
     TProblems problems;
     row.Check(c, problems);
@@ -387,8 +387,8 @@ TEST(RtfLibreOfficeCorpus, ReadsWhatLibreOfficeWrites) {
             for (const TExpectation& row : Expectations) {
                 if (row.Document != QLatin1String("*") && row.Document != name) continue;
                 const QString where = name + flavour + ".rtf";
-                Run(row, asRead, row.ReaderSupports, where + " read", outcome);
-                Run(row, asReloaded, row.RoundTripSupports, where + " saved and reloaded",
+                RunRow(row, asRead, row.ReaderSupports, where + " read", outcome);
+                RunRow(row, asReloaded, row.RoundTripSupports, where + " saved and reloaded",
                     outcome);
             }
         }

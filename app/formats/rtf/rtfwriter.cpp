@@ -160,7 +160,6 @@ struct TCharState {
     TUnderline Underline = TUnderline::None;
     bool StrikeOut = false;
     QFont::Capitalization Caps = QFont::MixedCase;
-    QTextCharFormat::VerticalAlignment Vertical = QTextCharFormat::AlignNormal;
     int Font = 0;
     int HalfPoints = DefaultHalfPoints;
     int Color = 0;
@@ -331,7 +330,6 @@ private:
         s.Underline = UnderlineOf(f);
         s.StrikeOut = f.fontStrikeOut();
         s.Caps = f.fontCapitalization();
-        s.Vertical = f.verticalAlignment();
         const QStringList families = f.fontFamilies().toStringList();
         s.Font = families.isEmpty() || families.front().isEmpty() ? 0 : FontIndex(families.front());
         s.HalfPoints = f.fontPointSize() > 0 ? std::clamp(qRound(f.fontPointSize() * 2), 2, 3276)
@@ -360,14 +358,6 @@ private:
             if (FState.Caps == QFont::AllUppercase) o += "\\caps0";
             if (s.Caps == QFont::SmallCaps) o += "\\scaps";
             if (s.Caps == QFont::AllUppercase) o += "\\caps";
-        }
-        if (s.Vertical != FState.Vertical) {
-            if (s.Vertical == QTextCharFormat::AlignSuperScript)
-                o += "\\super";
-            else if (s.Vertical == QTextCharFormat::AlignSubScript)
-                o += "\\sub";
-            else
-                o += "\\nosupersub";
         }
         if (s.Font != FState.Font) AppendInt(o, "\\f", s.Font);
         if (s.HalfPoints != FState.HalfPoints) AppendInt(o, "\\fs", s.HalfPoints);
@@ -547,6 +537,14 @@ private:
                 openLink = link;
             }
             SetState(StateOf(f));
+            // Raised and lowered text goes in a group of its own: LibreOffice loses a \super
+            // that is not closed by a group's end.
+            const QTextCharFormat::VerticalAlignment vertical = f.verticalAlignment();
+            const bool raised = (vertical == QTextCharFormat::AlignSuperScript ||
+                                 vertical == QTextCharFormat::AlignSubScript) &&
+                                !f.hasProperty(FootnoteProperty);
+            const TCharState outer = FState;
+            if (raised) o += vertical == QTextCharFormat::AlignSuperScript ? "{\\super " : "{\\sub ";
             if (f.isImageFormat()) {
                 const QTextImageFormat image = f.toImageFormat();
                 for (int i = 0; i < fragment.length(); ++i)
@@ -555,6 +553,10 @@ private:
                 WriteFootnote(f);
             } else {
                 AppendText(o, fragment.text());
+            }
+            if (raised) {
+                o += '}';
+                FState = outer;
             }
             any = true;
         }
