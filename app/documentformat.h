@@ -22,7 +22,21 @@
 // highlight (background). Paragraphs: alignment; leftMargin, rightMargin and textIndent in
 // pixels at 96 per inch, like pictures. Bullets are a QTextList of style QTextListFormat::ListDisc
 // (numbers: ListDecimal etc.) whose indent() is the level + 1; a list paragraph's whole left indent
-// is its leftMargin plus indent() * the document's indentWidth().
+// is its leftMargin plus indent() * the document's indentWidth(). A numbered list's label is
+// its numberPrefix(), the number and its numberSuffix() ("a)" is LowerAlpha with suffix ")").
+//
+// What Qt's model has no place for travels in custom properties:
+//   FootnoteProperty        QString     on a footnote's mark (its text, e.g. "1", superscript):
+//                                       the note's text; the mark shows it as a tool tip
+//   PictureDataProperty     QByteArray  on a picture read from a file: its bytes as they came,
+//   PictureBlipProperty     QString     its type's control word ("jpegblip", "wmetafile8", ...)
+//   PictureSourceSizeProperty QSize     and its \picw / \pichN, so an unchanged picture is
+//                                       written back byte for byte
+//   DoubleUnderlineProperty bool        double underline (shown single; Qt draws no double line)
+// Hyperlinks are anchors (isAnchor, anchorHref). Tables are QTextTables. The page a document
+// was laid out for (paper size and margins, in twips) is a property of the QTextDocument, read
+// and written with DocumentPageSetup / SetDocumentPageSetup; the default tab width is its
+// defaultTextOption().tabStopDistance().
 
 #include <QImage>
 #include <QSizeF>
@@ -36,7 +50,31 @@ enum TDocumentProperty {
     ObjectFileNameProperty = QTextFormat::UserProperty + 2,
     ObjectDataProperty = QTextFormat::UserProperty + 3,
     ObjectLinkProperty = QTextFormat::UserProperty + 4,
+    FootnoteProperty = QTextFormat::UserProperty + 5,
+    PictureDataProperty = QTextFormat::UserProperty + 6,
+    PictureBlipProperty = QTextFormat::UserProperty + 7,
+    PictureSourceSizeProperty = QTextFormat::UserProperty + 8,
+    DoubleUnderlineProperty = QTextFormat::UserProperty + 9,
 };
+
+// Paper size and margins in twips; 0 where unknown (the printer's own then apply).
+struct TPageSetup {
+    int PaperWidth = 0, PaperHeight = 0;
+    int MarginLeft = 0, MarginRight = 0, MarginTop = 0, MarginBottom = 0;
+    bool operator==(const TPageSetup&) const = default;
+};
+
+inline TPageSetup DocumentPageSetup(const QTextDocument& doc) {
+    const QList<int> v = doc.property("wrenPageSetup").value<QList<int>>();
+    if (v.size() != 6) return {};
+    return {v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+inline void SetDocumentPageSetup(QTextDocument& doc, const TPageSetup& p) {
+    doc.setProperty("wrenPageSetup",
+                    QVariant::fromValue(QList<int>{p.PaperWidth, p.PaperHeight, p.MarginLeft,
+                                                   p.MarginRight, p.MarginTop, p.MarginBottom}));
+}
 
 // The class of an embedded file (OLE's packager).
 inline const QString DocumentPackageClass = QStringLiteral("Package");

@@ -1,6 +1,6 @@
 #include "app/plaintext.h"
 
-#include "app/rtfwriter.h"
+#include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "app/documentread.h"
 #include "app/longwordwrap.h"
 #include "app/plaintext.h"
-#include "app/rtfreader.h"
-#include "app/rtfwriter.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
 // qteditcontrols.h needs these complete for its inline QPointer accessors.
 #include "platform/qt/qteditcontrols.h"
@@ -828,10 +828,40 @@ TCustomMemo& TRxRichEdit::AsMemo() {
     return *FMemo;
 }
 
+namespace {
+
+// The hyperlink (an anchor read from a document) at `offset` of `block`: its target and the
+// document position where its text starts; empty when the character there is no anchor.
+std::pair<QString, int> AnchorAt(const QTextBlock& block, int offset) {
+    const int position = block.position() + offset;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position < fragment.position() || position >= fragment.position() + fragment.length())
+            continue;
+        const QTextCharFormat format = fragment.charFormat();
+        if (!format.isAnchor() || format.anchorHref().isEmpty()) return {};
+        // The link's text may span fragments of other formats: its start is the first of them.
+        int start = fragment.position();
+        for (auto back = block.begin(); back != it; ++back) {
+            const QTextCharFormat f = back.fragment().charFormat();
+            if (f.isAnchor() && f.anchorHref() == format.anchorHref()) {
+                start = std::min(start, back.fragment().position());
+            } else {
+                start = fragment.position();
+            }
+        }
+        return {format.anchorHref(), start};
+    }
+    return {};
+}
+
+} // namespace
+
 QString TRxRichEdit::LinkAt(int position) const {
     const QTextBlock block = document()->findBlock(position);
     if (!block.isValid()) return {};
     const int offset = position - block.position();
+    if (const auto anchor = AnchorAt(block, offset); !anchor.first.isEmpty()) return anchor.first;
     const QString text = block.text();
     for (const TLinkSpan& link : FindLinks(text))
         if (offset >= link.Start && offset < link.Start + link.Length)
@@ -856,6 +886,7 @@ std::pair<QString, int> LinkAtPoint(const TRxRichEdit& edit, QPoint pos) {
         if (inBlock.y() < line.y() || inBlock.y() >= line.y() + line.height()) continue;
         if (inBlock.x() < line.x() || inBlock.x() > line.x() + line.naturalTextWidth()) return {};
         const int offset = line.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter);
+        if (const auto anchor = AnchorAt(block, offset); !anchor.first.isEmpty()) return anchor;
         const QString text = block.text();
         for (const TLinkSpan& link : FindLinks(text))
             if (offset >= link.Start && offset < link.Start + link.Length)

@@ -170,7 +170,8 @@ public:
     // byte per character of the control.
     TCustomMemo& AsMemo();
 
-    // Automatically detected link (web or mail address) at a document position, or empty.
+    // The link at a document position: the target of a hyperlink read from a document, or an
+    // automatically detected web or mail address; empty when there is none.
     QString LinkAt(int position) const;
 
     // ---- Events (an empty one is skipped) ----

@@ -31,8 +31,8 @@ for words in 100000 1000000; do
 done
 files=("$data/kjv-100000.rtf" "$data/kjv-1000000.rtf")
 
-echo "== Wren (best of $runs)"
-"$build/bin/rtf_bench" -n "$runs" "${files[@]}"
+echo "== Wren (best of $runs; load = reading into the document, layout = laying all of it out)"
+"$build/bin/rtf_bench" -n "$runs" "${files[@]}" | tee "$data/wren.txt"
 
 # LibreOffice: seconds for one conversion, best of $runs; an empty document gives its start-up.
 best() {  # best wall time of a command, in seconds
@@ -50,9 +50,19 @@ mkdir -p "$out"
 echo "== LibreOffice (best of $runs, seconds; start-up = converting an empty file)"
 printf '%-22s %12s %12s %12s\n' file "rtf->txt" "rtf->rtf" "start-up"
 startup=$(best soffice --headless --convert-to txt --outdir "$out" "$data/empty.rtf")
+: >"$data/lo.txt"
 for f in "${files[@]}"; do
   load=$(best soffice --headless --convert-to txt --outdir "$out" "$f")
   both=$(best soffice --headless --convert-to rtf --outdir "$out" "$f")
   printf '%-22s %12.2f %12.2f %12.2f\n' "$(basename "$f")" "$load" "$both" "$startup"
+  echo "$(basename "$f") $load $startup" >>"$data/lo.txt"
 done
 echo "LibreOffice's load ~ rtf->txt minus start-up; its save ~ rtf->rtf minus rtf->txt."
+
+# The goal: Wren's load with layout at least 3 times faster than LibreOffice's conversion.
+echo "== Wren's load + layout against LibreOffice's rtf->txt conversion (goal: 3 times faster)"
+printf '%-22s %14s %14s %10s %22s\n' file "Wren ms" "LibreOffice ms" "times" "times without start-up"
+awk 'NR == FNR { lo[$1] = $2 * 1000; up[$1] = $3 * 1000; next }
+     ($1 in lo) { wren = $4 + $6
+                  printf "%-22s %14.1f %14.1f %10.1f %22.1f\n", $1, wren, lo[$1], lo[$1] / wren,
+                         (lo[$1] - up[$1]) / wren }' "$data/lo.txt" "$data/wren.txt"

@@ -3,8 +3,8 @@
 // For each file prints one line: name, bytes, words, best load ms, best save ms (of RUNS runs);
 // load includes the document's layout of the text, as the editor needs it to show the document.
 
-#include "app/rtfreader.h"
-#include "app/rtfwriter.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

@@ -2,8 +2,8 @@
 // anything else (a crash, a sanitizer report, another exception, a hang) is a finding. What was
 // read is written again and read back, and must keep its text.
 
-#include "app/rtfreader.h"
-#include "app/rtfwriter.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
 
 #include <QGuiApplication>

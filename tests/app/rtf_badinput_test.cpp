@@ -1,6 +1,6 @@
 // Damaged and hostile RTF: the reader loads what it can and never crashes, hangs or allocates
 // without bound.
-#include "app/rtfreader.h"
+#include "app/formats/rtf/rtfreader.h"
 #include "platform/errors.h"
 #include "tests/app/rtf_testutil.h"
 

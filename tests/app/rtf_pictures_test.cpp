@@ -1,5 +1,5 @@
 #include "app/pictures.h"
-#include "app/rtfreader.h"
+#include "app/formats/rtf/rtfreader.h"
 #include "tests/app/rtf_testutil.h"
 
 #include <QBuffer>

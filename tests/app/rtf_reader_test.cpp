@@ -1,4 +1,4 @@
-#include "app/rtfreader.h"
+#include "app/formats/rtf/rtfreader.h"
 #include "platform/errors.h"
 #include "tests/app/rtf_testutil.h"
 

@@ -1,6 +1,6 @@
 #include "app/documentformat.h"
-#include "app/rtfreader.h"
-#include "app/rtfwriter.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
 #include "tests/app/rtf_testutil.h"
 

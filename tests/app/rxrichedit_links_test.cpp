@@ -116,3 +116,16 @@ TEST_F(RxRichEditClickTest, NoClickWhenTheButtonGoesUpElsewhere) {
     Send(QEvent::MouseButtonRelease, 8, Qt::LeftButton);
     EXPECT_TRUE(Clicks.isEmpty());
 }
+
+// A hyperlink read from a file is a link to its target, whatever its text says.
+TEST_F(RxRichEditClickTest, HyperlinksFromAFileOpenTheirTarget) {
+    Edit->SetRtfText("{\\rtf1 Read {\\field{\\*\\fldinst HYPERLINK \"https://example.org/m.html\"}"
+                     "{\\fldrslt the {\\b manual}}} now.}");
+    QApplication::processEvents();
+    EXPECT_EQ(Edit->LinkAt(6), "https://example.org/m.html");
+    EXPECT_EQ(Edit->LinkAt(12), "https://example.org/m.html");
+    EXPECT_EQ(Edit->LinkAt(2), "");
+    Send(QEvent::MouseButtonPress, 6, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, 12, Qt::LeftButton);
+    EXPECT_EQ(Clicks, (QStringList{"https://example.org/m.html"}));
+}

@@ -3,8 +3,8 @@
 // with the plain text Wren holds (OUTDIR/<name>.txt, one paragraph a line).
 
 #include "app/documentformat.h"
-#include "app/rtfreader.h"
-#include "app/rtfwriter.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,289 @@
+#pragma once
+// The RTF reader's state machine: a stack of group states (character and paragraph format,
+// Unicode skip count, current destination) driven by the tokenizer. Control words reach their
+// handlers through the table in rtfcontrolwords.cpp; destinations other than the body
+// (rtfdestinations.cpp) collect tables, lists, fields, footnotes, pictures and objects; the body
+// goes to a TRtfSink. Internal to the codec.
+
+#include "app/formats/rtf/rtfcodepages.h"
+#include "app/formats/rtf/rtfsink.h"
+#include "app/formats/rtf/rtftokenizer.h"
+#include "app/pictures.h"
+
+#include <QString>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+enum class TDest {
+    Body,
+    Skip,
+    FontTable,
+    ColorTable,
+    Pict,
+    Object,
+    ObjClass,
+    ObjData,
+    ObjResult,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    Pn,
+    FieldInst,
+    Footnote,
+};
+
+struct TGroupState {
+    TDest Dest = TDest::Body;
+    // character
+    bool Bold = false;
+    bool Italic = false;
+    TRtfUnderline Underline = TRtfUnderline::None;
+    bool StrikeOut = false;
+    bool SmallCaps = false;
+    bool AllCaps = false;
+    TRtfVertical Vertical = TRtfVertical::Normal;
+    int HalfPoints = 24;
+    int Font = -1; // -1: the default font
+    int Color = 0;
+    int Highlight = 0;
+    int UcSkip = 1;
+    QString LinkTarget;
+    // paragraph
+    TRtfParFormat::TAlign Align = TRtfParFormat::Left;
+    int LeftIndent = 0;
+    int FirstIndent = 0;
+    int RightIndent = 0;
+    int SpaceBefore = 0;
+    int SpaceAfter = 0;
+    int LineSpacing = 0;
+    bool LineMultiple = false;
+    int Shading = 0;
+    bool PageBreakBefore = false;
+    std::vector<TRtfTab> Tabs;
+    TRtfTabKind NextTabKind = TRtfTabKind::Left;
+    bool InTable = false;
+    int Ls = 0; // \ls: 0 none
+    int Ilvl = 0;
+    TRtfListStyle PnStyle = TRtfListStyle::None;
+    int PnLevel = 0;
+    bool InObject = false; // inside an \object group (its pictures belong to the object)
+};
+
+struct TFontEntry {
+    QString Name;
+    int CodePage = 0;
+};
+
+struct TListLevel {
+    TRtfListStyle Style = TRtfListStyle::Bullet;
+    QString Prefix, Suffix;
+};
+
+struct TPicture {
+    TPictureFormat Format = TPictureFormat::Unknown;
+    int TypeParam = 0; // the mapping mode of \wmetafileN
+    bool Supported = true;
+    QByteArray Data;
+    int HighNibble = -1;
+    int PicW = 0, PicH = 0, GoalW = 0, GoalH = 0, ScaleX = 100, ScaleY = 100;
+};
+
+struct TPendingObject {
+    bool Active = false;
+    bool Linked = false;
+    QString ClassName;
+    QByteArray ObjData;
+    int HighNibble = -1;
+    int ObjW = 0, ObjH = 0;
+    QImage Picture;
+    QSizeF PictureSize;
+};
+
+// Which document length a \paperw-like word sets (the Arg of its table entry).
+enum TDocLength { dlPaperWidth, dlPaperHeight, dlMarginLeft, dlMarginRight, dlMarginTop,
+                  dlMarginBottom, dlDefaultTab };
+
+class TRtfReader {
+public:
+    TRtfReader(const char* begin, const char* end, TRtfSink& sink)
+        : FTokens(begin, end), FSink(sink) {}
+
+    void Read();
+
+    // -- control-word handlers (the table in rtfcontrolwords.cpp names them) -------------------
+    // destinations
+    void Destination(int, bool, int dest);
+    void Container(int, bool, int);
+    // document
+    void SetCodePage(int param, bool, int);
+    void SetDefaultFont(int param, bool, int);
+    void SetUcSkip(int param, bool, int);
+    void Unicode(int param, bool hasParam, int);
+    void Binary(int param, bool hasParam, int);
+    void SetDocLength(int param, bool, int which);
+    // character
+    void Plain(int, bool, int);
+    void SetBold(int param, bool, int);
+    void SetItalic(int param, bool, int);
+    void SetUnderline(int param, bool, int kind);
+    void SetStrike(int param, bool, int);
+    void SetSmallCaps(int param, bool, int);
+    void SetAllCaps(int param, bool, int);
+    void SetVertical(int, bool, int vertical);
+    void SetVerticalOffset(int param, bool, int direction);
+    void SetFontSize(int param, bool, int);
+    void SetFont(int param, bool, int);
+    void SetColor(int param, bool, int);
+    void SetHighlight(int param, bool, int);
+    // paragraph
+    void Pard(int, bool, int);
+    void SetAlign(int, bool, int align);
+    void SetLeftIndent(int param, bool, int);
+    void SetFirstIndent(int param, bool, int);
+    void SetRightIndent(int param, bool, int);
+    void SetSpaceBefore(int param, bool, int);
+    void SetSpaceAfter(int param, bool, int);
+    void SetLineSpacing(int param, bool, int);
+    void SetLineMultiple(int param, bool, int);
+    void SetShading(int param, bool, int);
+    void SetPageBreakBefore(int param, bool, int);
+    void SetTabKind(int, bool, int kind);
+    void AddTab(int param, bool, int);
+    void SetInTable(int, bool, int);
+    void SetListOverride(int param, bool, int);
+    void SetListLevel(int param, bool, int);
+    // special characters and breaks
+    void EndParagraph(int, bool, int);
+    void PageBreak(int, bool, int);
+    void InsertChar(int, bool, int c);
+    void EndCell(int, bool, int);
+    void EndRow(int, bool, int);
+    void RowDefaults(int, bool, int);
+    void CellRight(int param, bool, int);
+    void RowLeft(int param, bool, int);
+    void RowPadding(int param, bool, int);
+    void FootnoteMark(int, bool, int);
+    // font and colour tables
+    void ColorComponent(int param, bool, int which);
+    void FontCharset(int param, bool, int);
+    void FontCodePage(int param, bool, int);
+    // pictures and objects
+    void SetPictureType(int param, bool, int format);
+    void SetPictureUnsupported(int, bool, int);
+    void PictureDimension(int param, bool, int which);
+    void SetObjectLinked(int, bool, int linked);
+    void ObjectDimension(int param, bool, int which);
+    // lists
+    void SetListId(int param, bool, int);
+    void SetLevelNfc(int param, bool, int);
+    void PnBullet(int, bool, int);
+    void PnLevel(int param, bool, int);
+    void PnStyle(int, bool, int style);
+
+private:
+    bool InBody() const { return FState.Dest == TDest::Body || FState.Dest == TDest::ObjResult; }
+
+    // groups and body text (rtfgroups.cpp)
+    void PushGroup();
+    void PopGroup();
+    void HandleWord(const TToken& token);
+    void HandleSymbol(char symbol);
+    void HandleUnicode(int value);
+    void ResolveHighSurrogate();
+    void HandleBytes(std::string_view bytes, bool fromHex);
+    void AppendChar(QChar c);
+    void DecodePending();
+    void AppendText(const QString& text);
+    void FlushRun();
+    void SyncTable();
+    void EmitPar();
+    int CurrentCodePage() const;
+    TRtfCharFormat CharFormat() const;
+    TRtfParFormat ParFormat() const;
+
+    // destinations (rtfdestinations.cpp)
+    void SetDest(TDest dest);
+    void EndDestination(const TGroupState& inner);
+    void DestinationBytes(std::string_view bytes, bool fromHex);
+    void DestinationText(const QString& text);
+    void FinishFontEntry();
+    QColor ColorAt(int index) const;
+    void FinishListLevel();
+    void FinishFieldInstruction();
+    void FinishFootnote();
+    void EmitFootnoteMark(const QString& note);
+    void FinishPicture(bool inObject);
+    void FinishObject();
+
+    TRtfTokenizer FTokens;
+    TRtfSink& FSink;
+    TCodePages FCodePages;
+    std::vector<TGroupState> FStack;
+    TGroupState FState;
+    int FDepth = 0;
+    int FOverflow = 0;
+    bool FStarted = false;
+    bool FStarDest = false;
+    int FSkipCount = 0;
+    char16_t FHighSurrogate = 0;
+    int FCodePage = 1252;
+    int FDefaultFont = 0;
+    TRtfDocFormat FDocFormat;
+
+    // text run
+    std::string FPendingBytes;
+    int FPendingCodePage = 1252;
+    QString FRunText;
+    TRtfCharFormat FRunFormat;
+    bool FFormatDirty = true;
+    bool FPageBreakPending = false;
+    bool FParHasContent = false; // the current paragraph has text, a picture or an object
+
+    // tables
+    TRtfRowFormat FRow;
+    bool FRowOpen = false;
+    bool FTableOpen = false;
+
+    // font table
+    std::unordered_map<int, TFontEntry> FFonts;
+    int FFontNumber = -1;
+    QString FFontName;
+    std::string FFontNameBytes;
+    int FFontCharset = 0;
+    int FFontCodePage = 0;
+
+    // colour table
+    std::vector<QColor> FColors;
+    int FRgb[3] = {0, 0, 0};
+    bool FColorAny = false;
+
+    // lists
+    std::map<int, std::vector<TListLevel>> FLists; // \listid -> each level
+    std::map<int, int> FOverrides;                 // \ls -> \listid
+    int FListId = 0;
+    std::vector<TListLevel> FListLevels;
+    TListLevel FLevel;
+    int FLevelNfc = 23;
+    QString FLevelText;
+    int FOverrideLs = 0;
+    int FOverrideListId = 0;
+    bool FPnBullet = false;
+    TRtfListStyle FPnNumber = TRtfListStyle::Decimal;
+    int FPnLevel = 0;
+    TRtfParFormat FFinalPar;
+
+    // fields and footnotes
+    QString FFieldInst;
+    QString FFootnoteText;
+    bool FFootnoteMarkPending = false;
+    TRtfCharFormat FFootnoteMarkFormat;
+    int FFootnoteCount = 0;
+
+    TPicture FPicture;
+    TPendingObject FObject;
+};
