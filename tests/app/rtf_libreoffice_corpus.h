@@ -157,6 +157,23 @@ inline int ControlParameter(const QByteArray& data, const QByteArray& word) {
     return -1;
 }
 
+// True when `text` stands inside a group of RTF `data` that `word` opens ("{\\*\\footnote ...}").
+inline bool InGroupOf(const QByteArray& data, const QByteArray& word, const QByteArray& text) {
+    const qsizetype at = data.indexOf(text);
+    for (qsizetype w = data.indexOf(word); at >= 0 && w >= 0; w = data.indexOf(word, w + 1)) {
+        if (w > at) return false;
+        int depth = 1; // inside the group that holds the word
+        qsizetype i = w + word.size();
+        for (; i < data.size() && depth > 0; ++i) {
+            if (data[i] == '\\') ++i; // an escaped brace or backslash
+            else if (data[i] == '{') ++depth;
+            else if (data[i] == '}') --depth;
+        }
+        if (at < i) return true;
+    }
+    return false;
+}
+
 // The picture data of `bytes` as it stands in RTF `data` after a `blip` control word (hex digits,
 // any case, line breaks allowed).
 inline bool HasBlip(const QByteArray& data, const QByteArray& blip, const QByteArray& bytes) {

@@ -48,6 +48,7 @@ struct TExpectation {
     bool ReaderSupports;    // met by the document as Wren reads it
     bool RoundTripSupports; // met again after Wren saved and reloaded it
     std::function<void(const TCase&, TProblems&)> Check;
+    bool ChecksRtf = false; // looks at the RTF only, so LibreOffice's own file must meet it
 };
 
 bool Bold(const QTextCharFormat& f) {
@@ -203,14 +204,10 @@ const TExpectation Expectations[] = {
      }},
     {"footnotes", "footnotes are written back as footnotes with their text", false, false,
      [](const TCase& c, TProblems& p) {
-         for (const char* note : {"Family Troglodytidae.", "For their size."}) {
-             const qsizetype at = c.Written.indexOf(note);
-             p.Need(at >= 0 && c.Written.lastIndexOf("\\footnote", at) >= 0 &&
-                        c.Written.lastIndexOf("\\footnote", at) >
-                            c.Written.lastIndexOf("\\par", at),
+         for (const char* note : {"Family Troglodytidae.", "For their size."})
+             p.Need(InGroupOf(c.Written, "\\footnote", note),
                     QStringLiteral("\"%1\" not written in a \\footnote").arg(note));
-         }
-     }},
+     }, true},
 
     {"lists", "list items with LibreOffice's levels and labels (1. a) • ◦)", false, false,
      CheckListLabels},
@@ -325,7 +322,7 @@ const TExpectation Expectations[] = {
          const qsizetype at = c.Written.indexOf("double");
          p.Need(at >= 0 && c.Written.lastIndexOf("\\uldb", at) > c.Written.indexOf("single"),
                 "\"double\" not written with \\uldb");
-     }},
+     }, true},
 
     {"page", "A4 paper with margins 2.5, 1.5, 2, 3 cm (left, right, top, bottom)", false, false,
      [](const TCase& c, TProblems& p) {
@@ -341,12 +338,13 @@ const TExpectation Expectations[] = {
                     .arg(m.topMargin())
                     .arg(m.bottomMargin()));
      }},
-    {"page", "paper size and margins written back", false, false, CheckPageWritten},
+    {"page", "paper size and margins written back", false, false, CheckPageWritten,
+     true},
 
     {"pictures", "a JPEG photo and a PNG picture, decoded and at their size", true, true,
      CheckPictures},
     {"pictures", "pictures written back byte for byte with their blip type", false, false,
-     CheckBlips},
+     CheckBlips, true},
 };
 // clang-format on
 
@@ -398,10 +396,18 @@ TEST(RtfLibreOfficeCorpus, ReadsWhatLibreOfficeWrites) {
             ReadRtf(written, reloaded);
             const QByteArray rewritten = WriteRtf(reloaded);
             const TCase asRead{read, written, loText};
+            const TCase original{read, rtf, loText};
             const TCase asReloaded{reloaded, rewritten, loText};
             for (const TExpectation& row : Expectations) {
                 if (row.Document != name) continue;
                 const QString where = name + flavour + ".rtf";
+                if (row.ChecksRtf) { // the check itself is sound
+                    TProblems problems;
+                    row.Check(original, problems);
+                    EXPECT_TRUE(problems.List.isEmpty())
+                        << (name + flavour).toStdString() << ": LibreOffice's own file fails \""
+                        << row.What << "\": " << problems.List.join("; ").toStdString();
+                }
                 RunRow(row, asRead, row.ReaderSupports, where + " read", outcome);
                 RunRow(row, asReloaded, row.RoundTripSupports, where + " saved and reloaded",
                     outcome);
