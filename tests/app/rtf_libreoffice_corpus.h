@@ -55,6 +55,13 @@ inline QTextBlock BlockWith(const QTextDocument& doc, const QString& text) {
     return {};
 }
 
+// The first paragraph whose whole text is `text`.
+inline QTextBlock BlockIs(const QTextDocument& doc, const QString& text) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text() == text) return b;
+    return {};
+}
+
 // The label LibreOffice shows before a list paragraph: bullets as their character, numbers as
 // Qt's item text with its prefix and suffix ("1.", "a)").
 inline QString ListLabel(const QTextBlock& block) {

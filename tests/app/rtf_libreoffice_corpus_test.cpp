@@ -75,10 +75,9 @@ void CheckListLabels(const TCase& c, TProblems& p) {
 }
 
 void CheckTable(const TCase& c, TProblems& p) {
-    const QTextBlock first = BlockWith(c.Doc, "Fruit");
-    QTextCursor at(first);
-    QTextTable* table = first.isValid() ? at.currentTable() : nullptr;
-    p.Need(table, "\"Fruit\" is not in a QTextTable");
+    const QTextBlock first = BlockIs(c.Doc, "Fruit");
+    QTextTable* table = first.isValid() ? QTextCursor(first).currentTable() : nullptr;
+    p.Need(table, "no paragraph \"Fruit\" in a QTextTable");
     if (!table) return;
     p.Need(table->rows() == 2 && table->columns() == 3,
            QStringLiteral("table is %1x%2, not 2x3").arg(table->rows()).arg(table->columns()));
