@@ -68,10 +68,14 @@ inline QString ListLabel(const QTextBlock& block) {
     const QTextList* list = block.textList();
     if (!list) return {};
     switch (list->format().style()) {
-    case QTextListFormat::ListDisc: return QString::fromUtf8("•");
-    case QTextListFormat::ListCircle: return QString::fromUtf8("◦");
-    case QTextListFormat::ListSquare: return QString::fromUtf8("▪");
-    default: return list->itemText(block);
+    case QTextListFormat::ListDisc:
+        return QString::fromUtf8("•");
+    case QTextListFormat::ListCircle:
+        return QString::fromUtf8("◦");
+    case QTextListFormat::ListSquare:
+        return QString::fromUtf8("▪");
+    default:
+        return list->itemText(block);
     }
 }
 
@@ -118,7 +122,8 @@ inline std::vector<TLoLine> LoLines(QString text) {
 
 inline QStringList LoTextLines(const QString& text) {
     QStringList out;
-    for (const TLoLine& line : LoLines(text)) out << line.Text;
+    for (const TLoLine& line : LoLines(text))
+        out << line.Text;
     return out;
 }
 
@@ -172,9 +177,12 @@ inline bool InGroupOf(const QByteArray& data, const QByteArray& word, const QByt
         int depth = 1; // inside the group that holds the word
         qsizetype i = w + word.size();
         for (; i < data.size() && depth > 0; ++i) {
-            if (data[i] == '\\') ++i; // an escaped brace or backslash
-            else if (data[i] == '{') ++depth;
-            else if (data[i] == '}') --depth;
+            if (data[i] == '\\')
+                ++i; // an escaped brace or backslash
+            else if (data[i] == '{')
+                ++depth;
+            else if (data[i] == '}')
+                --depth;
         }
         if (at < i) return true;
     }

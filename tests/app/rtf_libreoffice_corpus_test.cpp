@@ -122,13 +122,16 @@ void CheckPictures(const TCase& c, TProblems& p) {
     const Shown expected[] = {{{64, 48}, {Cm(4), Cm(3)}}, {{48, 48}, {Cm(2), Cm(2)}}};
     for (int i = 0; i < 2; ++i) {
         const QImage image = DocumentImage(c.Doc, pictures[i]);
-        p.Need(image.size() == expected[i].Image,
-               QStringLiteral("picture %1 decodes to %2x%3").arg(i).arg(image.width()).arg(
-                   image.height()));
+        p.Need(image.size() == expected[i].Image, QStringLiteral("picture %1 decodes to %2x%3")
+                                                      .arg(i)
+                                                      .arg(image.width())
+                                                      .arg(image.height()));
         p.Need(Near(pictures[i].width(), expected[i].Size.width(), 1.5) &&
                    Near(pictures[i].height(), expected[i].Size.height(), 1.5),
-               QStringLiteral("picture %1 shown at %2x%3").arg(i).arg(pictures[i].width()).arg(
-                   pictures[i].height()));
+               QStringLiteral("picture %1 shown at %2x%3")
+                   .arg(i)
+                   .arg(pictures[i].width())
+                   .arg(pictures[i].height()));
     }
 }
 
@@ -354,7 +357,7 @@ struct TOutcome {
 };
 
 void RunRow(const TExpectation& row, const TCase& c, bool supported, const QString& where,
-         TOutcome& outcome) {
+            TOutcome& outcome) {
     TProblems problems;
     row.Check(c, problems);
     const QString line = where + ": " + row.What;
@@ -409,7 +412,7 @@ TEST(RtfLibreOfficeCorpus, ReadsWhatLibreOfficeWrites) {
                 }
                 RunRow(row, asRead, row.ReaderSupports, where + " read", outcome);
                 RunRow(row, asReloaded, row.RoundTripSupports, where + " saved and reloaded",
-                    outcome);
+                       outcome);
             }
         }
     }
