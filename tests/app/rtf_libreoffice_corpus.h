@@ -55,16 +55,27 @@ inline QTextBlock BlockWith(const QTextDocument& doc, const QString& text) {
     return {};
 }
 
+// The first paragraph whose whole text is `text`.
+inline QTextBlock BlockIs(const QTextDocument& doc, const QString& text) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text() == text) return b;
+    return {};
+}
+
 // The label LibreOffice shows before a list paragraph: bullets as their character, numbers as
 // Qt's item text with its prefix and suffix ("1.", "a)").
 inline QString ListLabel(const QTextBlock& block) {
     const QTextList* list = block.textList();
     if (!list) return {};
     switch (list->format().style()) {
-    case QTextListFormat::ListDisc: return QString::fromUtf8("•");
-    case QTextListFormat::ListCircle: return QString::fromUtf8("◦");
-    case QTextListFormat::ListSquare: return QString::fromUtf8("▪");
-    default: return list->itemText(block);
+    case QTextListFormat::ListDisc:
+        return QString::fromUtf8("•");
+    case QTextListFormat::ListCircle:
+        return QString::fromUtf8("◦");
+    case QTextListFormat::ListSquare:
+        return QString::fromUtf8("▪");
+    default:
+        return list->itemText(block);
     }
 }
 
@@ -111,7 +122,8 @@ inline std::vector<TLoLine> LoLines(QString text) {
 
 inline QStringList LoTextLines(const QString& text) {
     QStringList out;
-    for (const TLoLine& line : LoLines(text)) out << line.Text;
+    for (const TLoLine& line : LoLines(text))
+        out << line.Text;
     return out;
 }
 
@@ -155,6 +167,26 @@ inline int ControlParameter(const QByteArray& data, const QByteArray& word) {
         if (m.hasMatch()) return m.captured().toInt();
     }
     return -1;
+}
+
+// True when `text` stands inside a group of RTF `data` that `word` opens ("{\\*\\footnote ...}").
+inline bool InGroupOf(const QByteArray& data, const QByteArray& word, const QByteArray& text) {
+    const qsizetype at = data.indexOf(text);
+    for (qsizetype w = data.indexOf(word); at >= 0 && w >= 0; w = data.indexOf(word, w + 1)) {
+        if (w > at) return false;
+        int depth = 1; // inside the group that holds the word
+        qsizetype i = w + word.size();
+        for (; i < data.size() && depth > 0; ++i) {
+            if (data[i] == '\\')
+                ++i; // an escaped brace or backslash
+            else if (data[i] == '{')
+                ++depth;
+            else if (data[i] == '}')
+                --depth;
+        }
+        if (at < i) return true;
+    }
+    return false;
 }
 
 // The picture data of `bytes` as it stands in RTF `data` after a `blip` control word (hex digits,

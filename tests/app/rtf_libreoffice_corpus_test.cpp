@@ -43,24 +43,35 @@ public:
 };
 
 struct TExpectation {
-    const char* Document; // the corpus name, or "*" for every document
+    const char* Document; // the corpus name
     const char* What;
     bool ReaderSupports;    // met by the document as Wren reads it
     bool RoundTripSupports; // met again after Wren saved and reloaded it
     std::function<void(const TCase&, TProblems&)> Check;
+    bool ChecksRtf = false; // looks at the RTF only, so LibreOffice's own file must meet it
 };
 
 bool Bold(const QTextCharFormat& f) {
     return f.fontWeight() >= QFont::DemiBold;
 }
 
-// Where the document keeps its page: the size in document units (pixels at 96 per inch) and the
-// margins as those of the root frame.
+// Where the document keeps its page: Wren holds the paper and margins it was read with as a
+// document property in twips (the editor lays out without pages); here in pixels at 96 per inch.
+double TwipsToPixels(int twips) {
+    return twips * 96.0 / 1440.0;
+}
 QSizeF PageSize(const QTextDocument& doc) {
-    return doc.pageSize();
+    const TPageSetup page = DocumentPageSetup(doc);
+    return {TwipsToPixels(page.PaperWidth), TwipsToPixels(page.PaperHeight)};
 }
 QTextFrameFormat PageMargins(const QTextDocument& doc) {
-    return doc.rootFrame()->frameFormat();
+    const TPageSetup page = DocumentPageSetup(doc);
+    QTextFrameFormat margins;
+    margins.setLeftMargin(TwipsToPixels(page.MarginLeft));
+    margins.setRightMargin(TwipsToPixels(page.MarginRight));
+    margins.setTopMargin(TwipsToPixels(page.MarginTop));
+    margins.setBottomMargin(TwipsToPixels(page.MarginBottom));
+    return margins;
 }
 
 void CheckText(const TCase& c, TProblems& p) {
@@ -74,10 +85,9 @@ void CheckListLabels(const TCase& c, TProblems& p) {
 }
 
 void CheckTable(const TCase& c, TProblems& p) {
-    const QTextBlock first = BlockWith(c.Doc, "Fruit");
-    QTextCursor at(first);
-    QTextTable* table = first.isValid() ? at.currentTable() : nullptr;
-    p.Need(table, "\"Fruit\" is not in a QTextTable");
+    const QTextBlock first = BlockIs(c.Doc, "Fruit");
+    QTextTable* table = first.isValid() ? QTextCursor(first).currentTable() : nullptr;
+    p.Need(table, "no paragraph \"Fruit\" in a QTextTable");
     if (!table) return;
     p.Need(table->rows() == 2 && table->columns() == 3,
            QStringLiteral("table is %1x%2, not 2x3").arg(table->rows()).arg(table->columns()));
@@ -122,13 +132,16 @@ void CheckPictures(const TCase& c, TProblems& p) {
     const Shown expected[] = {{{64, 48}, {Cm(4), Cm(3)}}, {{48, 48}, {Cm(2), Cm(2)}}};
     for (int i = 0; i < 2; ++i) {
         const QImage image = DocumentImage(c.Doc, pictures[i]);
-        p.Need(image.size() == expected[i].Image,
-               QStringLiteral("picture %1 decodes to %2x%3").arg(i).arg(image.width()).arg(
-                   image.height()));
+        p.Need(image.size() == expected[i].Image, QStringLiteral("picture %1 decodes to %2x%3")
+                                                      .arg(i)
+                                                      .arg(image.width())
+                                                      .arg(image.height()));
         p.Need(Near(pictures[i].width(), expected[i].Size.width(), 1.5) &&
                    Near(pictures[i].height(), expected[i].Size.height(), 1.5),
-               QStringLiteral("picture %1 shown at %2x%3").arg(i).arg(pictures[i].width()).arg(
-                   pictures[i].height()));
+               QStringLiteral("picture %1 shown at %2x%3")
+                   .arg(i)
+                   .arg(pictures[i].width())
+                   .arg(pictures[i].height()));
     }
 }
 
@@ -165,9 +178,22 @@ void CheckPageWritten(const TCase& c, TProblems& p) {
 
 // clang-format off
 const TExpectation Expectations[] = {
-    {"*", "text as LibreOffice's", true, true, CheckText},
+    // The text of each document, one row each so that each can be switched on alone.
+    {"footnotes", "text as LibreOffice's", true, true, CheckText},
+    {"links", "text as LibreOffice's", true, true, CheckText},
+    {"lists", "text as LibreOffice's", true, true, CheckText},
+    {"page", "text as LibreOffice's", true, true, CheckText},
+    {"pagebreak", "text as LibreOffice's", true, true, CheckText},
+    {"pictures", "text as LibreOffice's", true, true, CheckText},
+    {"shading", "text as LibreOffice's", true, true, CheckText},
+    {"smallcaps", "text as LibreOffice's", true, true, CheckText},
+    {"spacing", "text as LibreOffice's", true, true, CheckText},
+    {"superscript", "text as LibreOffice's", true, true, CheckText},
+    {"table", "text as LibreOffice's", true, true, CheckText},
+    {"tabs", "text as LibreOffice's", true, true, CheckText},
+    {"underline", "text as LibreOffice's", true, true, CheckText},
 
-    {"table", "a 2x3 QTextTable with a bold header row, text after it", false, false, CheckTable},
+    {"table", "a 2x3 QTextTable with a bold header row, text after it", true, true, CheckTable},
 
     {"links", "links keep their targets: web, mail, text that is not a URL", true, true,
      [](const TCase& c, TProblems& p) {
@@ -188,16 +214,12 @@ const TExpectation Expectations[] = {
                     QStringLiteral("mark of \"%1\" not superscript").arg(mark));
          }
      }},
-    {"footnotes", "footnotes are written back as footnotes with their text", false, false,
+    {"footnotes", "footnotes are written back as footnotes with their text", true, true,
      [](const TCase& c, TProblems& p) {
-         for (const char* note : {"Family Troglodytidae.", "For their size."}) {
-             const qsizetype at = c.Written.indexOf(note);
-             p.Need(at >= 0 && c.Written.lastIndexOf("\\footnote", at) >= 0 &&
-                        c.Written.lastIndexOf("\\footnote", at) >
-                            c.Written.lastIndexOf("\\par", at),
+         for (const char* note : {"Family Troglodytidae.", "For their size."})
+             p.Need(InGroupOf(c.Written, "\\footnote", note),
                     QStringLiteral("\"%1\" not written in a \\footnote").arg(note));
-         }
-     }},
+     }, true},
 
     {"lists", "list items with LibreOffice's levels and labels (1. a) • ◦)", true, true,
      CheckListLabels},
@@ -312,9 +334,9 @@ const TExpectation Expectations[] = {
          const qsizetype at = c.Written.indexOf("double");
          p.Need(at >= 0 && c.Written.lastIndexOf("\\uldb", at) > c.Written.indexOf("single"),
                 "\"double\" not written with \\uldb");
-     }},
+     }, true},
 
-    {"page", "A4 paper with margins 2.5, 1.5, 2, 3 cm (left, right, top, bottom)", false, false,
+    {"page", "A4 paper with margins 2.5, 1.5, 2, 3 cm (left, right, top, bottom)", true, true,
      [](const TCase& c, TProblems& p) {
          const QSizeF size = PageSize(c.Doc);
          p.Need(Near(size.width(), Cm(21), 1.5) && Near(size.height(), Cm(29.7), 1.5),
@@ -328,12 +350,13 @@ const TExpectation Expectations[] = {
                     .arg(m.topMargin())
                     .arg(m.bottomMargin()));
      }},
-    {"page", "paper size and margins written back", true, true, CheckPageWritten},
+    {"page", "paper size and margins written back", true, true, CheckPageWritten,
+     true},
 
     {"pictures", "a JPEG photo and a PNG picture, decoded and at their size", true, true,
      CheckPictures},
     {"pictures", "pictures written back byte for byte with their blip type", true, true,
-     CheckBlips},
+     CheckBlips, true},
 };
 // clang-format on
 
@@ -344,7 +367,7 @@ struct TOutcome {
 };
 
 void RunRow(const TExpectation& row, const TCase& c, bool supported, const QString& where,
-         TOutcome& outcome) {
+            TOutcome& outcome) {
     TProblems problems;
     row.Check(c, problems);
     const QString line = where + ": " + row.What;
@@ -367,6 +390,8 @@ TEST(RtfLibreOfficeCorpus, ReadsWhatLibreOfficeWrites) {
     const QStringList sources =
         QDir(CorpusDir + "/sources").entryList({"*.fodt"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(sources.isEmpty());
+    for (const TExpectation& row : Expectations) // a row never runs silently unmatched
+        EXPECT_TRUE(sources.contains(QString(row.Document) + ".fodt")) << row.Document;
     TOutcome outcome;
     for (const QString& source : sources) {
         const QString name = QFileInfo(source).completeBaseName();
@@ -383,13 +408,21 @@ TEST(RtfLibreOfficeCorpus, ReadsWhatLibreOfficeWrites) {
             ReadRtf(written, reloaded);
             const QByteArray rewritten = WriteRtf(reloaded);
             const TCase asRead{read, written, loText};
+            const TCase original{read, rtf, loText};
             const TCase asReloaded{reloaded, rewritten, loText};
             for (const TExpectation& row : Expectations) {
-                if (row.Document != QLatin1String("*") && row.Document != name) continue;
+                if (row.Document != name) continue;
                 const QString where = name + flavour + ".rtf";
+                if (row.ChecksRtf) { // the check itself is sound
+                    TProblems problems;
+                    row.Check(original, problems);
+                    EXPECT_TRUE(problems.List.isEmpty())
+                        << (name + flavour).toStdString() << ": LibreOffice's own file fails \""
+                        << row.What << "\": " << problems.List.join("; ").toStdString();
+                }
                 RunRow(row, asRead, row.ReaderSupports, where + " read", outcome);
                 RunRow(row, asReloaded, row.RoundTripSupports, where + " saved and reloaded",
-                    outcome);
+                       outcome);
             }
         }
     }
