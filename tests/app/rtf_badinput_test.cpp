@@ -133,6 +133,10 @@ TEST(RtfBadInput, InvalidCodePagesAndUnicode) {
         {"{\\rtf1 \\u54620?}", "\xED\x95\x9C"},        // positive > 32767
         {"{\\rtf1 \\uc2147483647\\u233 abc}", "é"},    // skip bounded
         {"{\\rtf1 \\uc2\\u233\\'e9\\'e9x{\\uc0\\u233}y}", "éxéy"},
+        // Symbol's private-use bullet reads as the bullet however it is encoded, so a saved file
+        // (which writes it as \u) reads back with the same text
+        {"{\\rtf1 \\u-3913?x}", "\xE2\x80\xA2x"},
+        {"{\\rtf1\\ansicpg1204 \\'f0\\'b7\\'00x}", "\xE2\x80\xA2x"}, // UTF-16 code page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);

@@ -221,12 +221,18 @@ void TRtfReader::SyncTable() {
 
 // ---- text -----------------------------------------------------------------------------------
 
+// Files that went through Word's format carry the bullet as Symbol's private-use character; it
+// reads as the bullet in text however it came (\u or a code page), so that a saved file, which
+// writes it back as \u, reads back with the same text. List level texts keep it.
+constexpr char16_t SymbolBullet = 0xF0B7;
+constexpr char16_t Bullet = 0x2022;
+
 void TRtfReader::HandleUnicode(int value) {
     if (value < 0) value += 65536;
     FSkipCount = FState.UcSkip;
     if (value == 0) return; // NUL is no text
     if (value < 0 || value > 0x10FFFF) value = 0xFFFD;
-    if (value == 0xF0B7 && FState.Dest != TDest::LevelText) value = 0x2022; // Symbol's bullet
+    if (value == SymbolBullet && FState.Dest != TDest::LevelText) value = Bullet;
     QString text;
     if (value >= 0xD800 && value <= 0xDBFF) {
         ResolveHighSurrogate();
@@ -289,6 +295,7 @@ void TRtfReader::DecodePending() {
     QString text;
     FCodePages.Decode(FPendingCodePage, FPendingBytes, text);
     FPendingBytes.clear();
+    if (FState.Dest != TDest::LevelText) text.replace(QChar(SymbolBullet), QChar(Bullet));
     ResolveHighSurrogate();
     if (InBody())
         AppendText(text);
