@@ -194,7 +194,10 @@ bool TSpellChecker::YieldNow() {
 void TSpellChecker::ContinueCheck() {
     if (!FParser) return;
     const uint64_t generation = ++FLoopGeneration;
-    if (!FKnownWords) FKnownWords = std::make_unique<TKnownWordMemo>(FMainDictionaries);
+    // The memo answers for the dictionaries as they are now: checked again wherever messages
+    // may have changed them (here, after a stop, and after each yield of the loop).
+    if (!FKnownWords) FKnownWords = std::make_unique<TKnownWordMemo>();
+    FKnownWords->Matches(FMainDictionaries);
     try {
         FRepeatedWord = false;
         // The words are looked at where the parser shows them; only the word before is kept in
@@ -222,6 +225,7 @@ void TSpellChecker::ContinueCheck() {
                 Application().ProcessMessages();
                 // Cancelled meanwhile, or a nested check (Start) has taken over.
                 if (!FParser || FLoopGeneration != generation) return;
+                FKnownWords->Matches(FMainDictionaries);
             }
             word = FParser->NextWordView();
         }

@@ -2,11 +2,9 @@
 // A memo of the main dictionaries' verdicts on the words of a check run. Real text repeats its
 // words all the time, and asking the memo costs a multiplication and two comparisons where a
 // dictionary walks its graph. What a verdict covers is the owner's business (the word check
-// stores whether the word or a form it derives from the word is known); its owner empties it
-// (Clear) whenever the forms change. The memo watches the list of dictionaries it answers for
-// itself: when a dictionary is added, removed, opened or closed, every question after that
-// finds the memo empty. The watch is a comparison of one or two pointers and flags per
-// question, far cheaper than the graph walk a stale-free memo saves.
+// stores whether the word or a form it derives from the word is known); the memo remembers the
+// verdicts for the dictionaries that were open when it was last emptied (see Matches), and its
+// owner empties it (Clear) whenever the forms change.
 //
 // A word of up to 15 bytes is held as two 64-bit integers with its length in the top byte, so a
 // slot is compared without a byte loop; longer words, rare in any language, are not remembered.
@@ -29,12 +27,8 @@ public:
 
     // The slots come zeroed from calloc, which takes fresh pages from the system as they are:
     // a short run touches only the slots it uses.
-    using TDictionaryList = std::vector<std::unique_ptr<TDictionary>>;
-
-    // The memo answers for the dictionaries of this list, which must outlive it.
-    explicit TKnownWordMemo(const TDictionaryList& dictionaries)
-        : FSlots(static_cast<TSlot*>(std::calloc(SlotCount, sizeof(TSlot)))),
-          FList(dictionaries) {
+    TKnownWordMemo()
+        : FSlots(static_cast<TSlot*>(std::calloc(SlotCount, sizeof(TSlot)))) {
         if (!FSlots) throw std::bad_alloc();
     }
 
@@ -45,7 +39,6 @@ public:
     int Find(std::string_view word) {
         TKey key;
         if (!KeyOf(word, key)) return -1;
-        ForgetIfTheDictionariesChanged();
         TSlot* pair = &FSlots[SlotOf(key) & ~std::size_t{1}];
         if (Holds(pair[0], key)) return static_cast<int>(pair[0].High >> 63);
         if (!Holds(pair[1], key)) return -1;
@@ -56,12 +49,25 @@ public:
     void Store(std::string_view word, bool known) {
         TKey key;
         if (!KeyOf(word, key)) return;
-        ForgetIfTheDictionariesChanged();
         TSlot* pair = &FSlots[SlotOf(key) & ~std::size_t{1}];
         pair[IsEmpty(pair[0]) ? 0 : 1] = TSlot{key.Low, key.High | (known ? KnownBit : 0)};
         FEmpty = false;
     }
 
+    // True when the memo's answers are those of these dictionaries as they are now; otherwise
+    // the memo is emptied and takes them as its dictionaries.
+    bool Matches(const std::vector<std::unique_ptr<TDictionary>>& dictionaries) {
+        bool same = dictionaries.size() == FDictionaries.size();
+        for (std::size_t i = 0; same && i < dictionaries.size(); ++i)
+            same = FDictionaries[i] == std::pair<const TDictionary*, bool>(
+                                           dictionaries[i].get(), dictionaries[i]->IsOpen());
+        if (same) return true;
+        FDictionaries.clear();
+        for (const auto& dictionary : dictionaries)
+            FDictionaries.emplace_back(dictionary.get(), dictionary->IsOpen());
+        Clear();
+        return false;
+    }
     // Forgets every verdict.
     void Clear() {
         if (!FEmpty) std::memset(FSlots.get(), 0, SlotCount * sizeof(TSlot));
@@ -69,19 +75,6 @@ public:
     }
 
 private:
-    // Empties the memo when its dictionaries are not those it last answered for.
-    void ForgetIfTheDictionariesChanged() {
-        bool same = FList.size() == FDictionaries.size();
-        for (std::size_t i = 0; same && i < FList.size(); ++i)
-            same = FDictionaries[i].first == FList[i].get() &&
-                   FDictionaries[i].second == FList[i]->IsOpen();
-        if (same) return;
-        FDictionaries.clear();
-        for (const auto& dictionary : FList)
-            FDictionaries.emplace_back(dictionary.get(), dictionary->IsOpen());
-        Clear();
-    }
-
     // Enough slots for the vocabulary of a long book (16 bytes each: 256 KiB in all).
     static constexpr std::size_t SlotCount = 16384;
     static constexpr std::uint64_t KnownBit = std::uint64_t{1} << 63;
@@ -158,7 +151,5 @@ private:
 
     std::unique_ptr<TSlot[], TFree> FSlots;
     bool FEmpty = true;
-    const TDictionaryList& FList;
-    // The dictionaries and their open state as the memo's verdicts have them.
     std::vector<std::pair<const TDictionary*, bool>> FDictionaries;
 };

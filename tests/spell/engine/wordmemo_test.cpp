@@ -13,8 +13,6 @@
 
 namespace {
 
-const TKnownWordMemo::TDictionaryList NoDictionaries;
-
 TEST(KnownWordMemo, AnswersOnlyForTheWordItself) {
     // Neighbours that a key of packed bytes could confuse: prefixes, a trailing zero byte, one
     // byte changed at each end, lengths around the 4-, 8- and 15-byte boundaries.
@@ -24,7 +22,7 @@ TEST(KnownWordMemo, AnswersOnlyForTheWordItself) {
         "abcdefghj",  "abcdefghijklmn",      "abcdefghijklmno",         "Abcdefghijklmno",
         "abcdefghijklmnO", "\xE9t\xE9",      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
     };
-    TKnownWordMemo memo(NoDictionaries);
+    TKnownWordMemo memo;
     for (std::size_t i = 0; i < words.size(); ++i) {
         EXPECT_EQ(memo.Find(words[i]), -1) << i;
         memo.Store(words[i], i % 2 == 0);
@@ -55,7 +53,7 @@ TEST(KnownWordMemo, AnswersOnlyForTheWordItself) {
 // between the two of a pair and push each other out, and a word is still only ever answered
 // with its own answer. The words asked for most stay.
 TEST(KnownWordMemo, CrowdedSlotsNeverGiveAnotherWordsAnswer) {
-    TKnownWordMemo memo(NoDictionaries);
+    TKnownWordMemo memo;
     std::mt19937 random(7);
     auto wordOf = [](unsigned n) { return "w" + std::to_string(n); };
     auto answerOf = [](unsigned n) { return n % 3 == 0; };
@@ -75,18 +73,15 @@ TEST(KnownWordMemo, CrowdedSlotsNeverGiveAnotherWordsAnswer) {
 }
 
 TEST(KnownWordMemo, ForgetsWhenTheDictionariesChange) {
-    TKnownWordMemo::TDictionaryList dictionaries;
-    TKnownWordMemo memo(dictionaries);
+    std::vector<std::unique_ptr<TDictionary>> dictionaries;
+    TKnownWordMemo memo;
+    EXPECT_TRUE(memo.Matches(dictionaries));
     memo.Store("word", true);
-    EXPECT_EQ(memo.Find("word"), 1);
+    EXPECT_TRUE(memo.Matches(dictionaries));
     EXPECT_EQ(memo.Find("word"), 1);
 
-    // No word from the owner: the memo sees the change itself.
     dictionaries.push_back(std::make_unique<TDictionary>("english.dct"));
-    EXPECT_EQ(memo.Find("word"), -1);
-    memo.Store("word", false);
-    EXPECT_EQ(memo.Find("word"), 0);
-    dictionaries.clear();
+    EXPECT_FALSE(memo.Matches(dictionaries));
     EXPECT_EQ(memo.Find("word"), -1);
 }
 
