@@ -2,8 +2,8 @@
 
 #include "platform/editcontrols.h"
 #include "platform/qt/qtapplication.h"
-#include "spell/dialogs/spelldialog.h"
 #include "spell/engine/spellchecker.h"
+#include "spell/widgets/spelldialog.h"
 
 void TSpellCheckerDeleter::operator()(TSpellChecker* speller) const {
     delete speller;

@@ -6,7 +6,7 @@
 
 #include "platform/inifile.h"
 #include "platform/stringlist.h"
-#include "spell/engine/spelloptions.h"
+#include "spell/dictionaries/spelloptions.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "spell/dictionaries/dctwriter.h"
 
 #include "platform/errors.h"
+#include "spell/dictionaries/dctformat.h"
 
 #include <algorithm>
 #include <array>
@@ -52,8 +53,8 @@ bool StorableByte(unsigned char c) {
     return c > 0x20 && c != 0x7F && c != 0xA0 && Defined1252(c);
 }
 
-constexpr std::uint32_t WordEndBit = 1u << 23;
-constexpr std::uint32_t MaxValue = 0xFFFFFu; // bits 0-19
+constexpr std::uint32_t WordEndBit = dct::EntryWordEndBit;
+constexpr std::uint32_t MaxValue = dct::EntryValueMask;
 
 // ---------------------------------------------------------------------------------------------
 // The letter graph of one group of words.
@@ -209,8 +210,8 @@ std::optional<TSubBytes> LayOut(const std::vector<std::string>& words, std::size
             form = n.Children.size() > 6 ? 7 : static_cast<std::uint32_t>(n.Children.size());
             value = it->second;
         }
-        entry[id] = static_cast<std::uint32_t>(n.Letter) << 24 | (n.End ? WordEndBit : 0) |
-                    form << 20 | value;
+        entry[id] = static_cast<std::uint32_t>(n.Letter) << dct::EntryLetterShift |
+                    (n.End ? WordEndBit : 0) | form << dct::EntryFormShift | value;
     }
 
     TSubBytes sub;
@@ -352,12 +353,12 @@ std::string BuildDctFile(std::vector<std::string> words, std::string_view title,
     }
     if (subs.size() > 255) throw EWrenError("The word list is too large for a dictionary file");
 
-    std::string out(278, '\0');
+    std::string out(dct::HeaderOffset, '\0');
     const char signature[] = "Wren main dictionary\r\n\x1A";
     std::memcpy(out.data(), signature, sizeof signature - 1);
-    std::string t(title.substr(0, 25));
-    t.resize(25, ' ');
-    out.replace(88, 25, t);
+    std::string t(title.substr(0, dct::TitleLength));
+    t.resize(dct::TitleLength, ' ');
+    out.replace(dct::TitleOffset, dct::TitleLength, t);
     out += static_cast<char>(subs.size());
     out += static_cast<char>(letters.size());
     out += letters;

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "spell/dictionaries/dctformat.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,19 +19,19 @@
 // Node entry fields.
 namespace {
 
-constexpr std::uint32_t WordEndBit = 1u << 23;
-constexpr std::uint32_t ValueMask = 0xFFFFFu;
-constexpr std::uint64_t TitleOffset = 88;
-constexpr std::size_t TitleLength = 25;
-constexpr std::uint64_t HeaderOffset = 278;
+constexpr std::uint32_t WordEndBit = dct::EntryWordEndBit;
+constexpr std::uint32_t ValueMask = dct::EntryValueMask;
+using dct::HeaderOffset;
+using dct::TitleLength;
+using dct::TitleOffset;
 constexpr std::size_t MaxWordLength = MaxDictionaryWordLength;
 constexpr std::size_t TableBytesPerFileByte = 4;
 
 inline std::uint8_t EntryLetter(std::uint32_t e) {
-    return static_cast<std::uint8_t>(e >> 24);
+    return static_cast<std::uint8_t>(e >> dct::EntryLetterShift);
 }
 inline unsigned EntryForm(std::uint32_t e) {
-    return (e >> 20) & 7u;
+    return (e >> dct::EntryFormShift) & 7u;
 }
 inline std::uint32_t EntryValue(std::uint32_t e) {
     return e & ValueMask;

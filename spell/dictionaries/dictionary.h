@@ -1,18 +1,7 @@
 #pragma once
 // Main dictionaries: a read-only binary word graph (.dct) loaded whole into memory, the exact
 // lookup of a word in it, and the near-word search that feeds the suggestions.
-//
-// File layout (all numbers little-endian, unsigned):
-//   0    88  free (the compiler writes a signature)
-//   88   25  title, taken as it stands
-//   113 165  free
-//   278   1  S, number of sub-dictionaries
-//   279   1  L, number of letters
-//   280   L  the letter set, in the order the near-word search tries letters
-//   then S sub-dictionaries: N (4), M (4), N node entries (4 each), M bytes of child lists,
-//   K (1), K first letters, K root entries (4 each).
-// A node entry holds its letter in bits 24-31, the word-end flag in bit 23, the child form in
-// bits 20-22 and an index or offset in bits 0-19 (see dictionary.cpp).
+// The file layout is in dctformat.h.
 
 #include "platform/stringlist.h"
 

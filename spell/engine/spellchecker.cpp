@@ -4,7 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/errors.h"
-#include "spell/dialogs/languages.h"
+#include "spell/bridge/languages.h"
 #include "spell/dictionaries/configuration.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
@@ -112,7 +112,7 @@ void TSpellChecker::SetConfigKey(const std::string& value) {
 
 void TSpellChecker::SetConfigAvailable(bool value) {
     FConfigAvailable = value;
-    if (!FLoading && FDialogCreated) EnableControl(9, value);
+    if (!FLoading && FDialogCreated) EnableControl(ciOptions, value);
 }
 
 void TSpellChecker::SetAlwaysActive(bool value) {
@@ -293,8 +293,7 @@ void TSpellChecker::Activate() {
         OpenMainDictionary(*dictionary);
     for (auto& user : FUserDictionaries) {
         user->Load();
-        if (user->TooLarge())
-            Application().MessageDlg(user->TooLargeMessage(), mtError, mbOKOnly);
+        if (user->TooLarge()) Application().MessageDlg(user->TooLargeMessage(), mtError, mbOKOnly);
     }
     RebuildWordLists();
 }

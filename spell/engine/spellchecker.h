@@ -11,9 +11,10 @@
 
 #include "platform/components.h"
 #include "platform/stringlist.h"
-#include "spell/engine/configform.h"
-#include "spell/engine/dialogform.h"
-#include "spell/engine/spelloptions.h"
+#include "spell/bridge/configform.h"
+#include "spell/bridge/dialogcontrol.h"
+#include "spell/bridge/dialogform.h"
+#include "spell/dictionaries/spelloptions.h"
 
 #include <cstdint>
 #include <functional>
@@ -181,7 +182,7 @@ public:
     virtual void CheckRunWindowEditor(TComponent* control);
 
     // The dialog bridge's action event: one code per button.
-    virtual void DialogAction(int code);
+    virtual void DialogAction(TDialogActionCode code);
 
     // ---- Word check (public for hosts and tests) -------------------------------------------
     bool IsKnownWord(std::string_view word);
@@ -272,9 +273,9 @@ protected:
     void DialogDeactivate();
 
     // Bridge helpers: enable, caption, hide by control index.
-    void EnableControl(int index, bool enabled);
-    void SetControlCaption(int index, const std::string& text);
-    void HideControl(int index);
+    void EnableControl(TDialogControlIndex index, bool enabled);
+    void SetControlCaption(TDialogControlIndex index, const std::string& text);
+    void HideControl(TDialogControlIndex index);
     std::string WordFieldText() const;
 
     // Suggestions.
@@ -338,7 +339,7 @@ private:
     TDialogControl* FDialogControl = nullptr;
     bool FSuggesting = false;
     bool FStopSuggesting = false;
-    int32_t FPendingAction = 0;
+    TDialogActionCode FPendingAction = acSuggest;
     TStringList FPrefixList;
     TStringList FSuffixList;
     std::string FSavedHelpFile;
@@ -366,6 +367,4 @@ private:
     // The main dictionaries' answers for the words checked; made at the first run.
     std::unique_ptr<TKnownWordMemo> FKnownWords;
     bool FGeneratorDone = false;
-
-    friend class TSpellCheckerAccess;
 };

@@ -2,34 +2,12 @@
 // search with the word's capitals given back; the background generator tries one- and
 // two-letter changes against every dictionary and the user words while the dialog stays usable.
 
-#include "platform/ansitext.h"
 #include "platform/application.h"
 #include "platform/listbox.h"
-#include "spell/dialogs/dialogcontrol.h"
+#include "spell/bridge/dialogcontrol.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/engine/suggestiontarget.h"
-
-// ---- Targets ---------------------------------------------------------------------------------
-
-bool TStringListTarget::Contains(std::string_view s) const {
-    return FList.IndexOf(s) >= 0;
-}
-void TStringListTarget::Append(const std::string& s) {
-    FList.Add(s);
-}
-
-int TListBoxTarget::Count() const {
-    return FList.Count();
-}
-bool TListBoxTarget::Contains(std::string_view s) const {
-    for (int i = 0, n = FList.Count(); i < n; ++i)
-        if (AnsiSameText(FList.Item(i), s)) return true;
-    return false;
-}
-void TListBoxTarget::Append(const std::string& s) {
-    FList.Add(s);
-}
 
 // ---- Dictionaries ----------------------------------------------------------------------------
 
@@ -50,25 +28,8 @@ void TSpellChecker::SuggestFromDictionaries(const std::string& word, TStringList
     }
 }
 
-// Into the dialog's list: the near-word search sees what the list holds (its duplicates and its
-// limit), and its new finds go to the end.
 void TSpellChecker::SuggestInto(const std::string& word, TSuggestionTarget& target) {
-    auto* listTarget = dynamic_cast<TListBoxTarget*>(&target);
-    if (!listTarget) {
-        auto& strings = dynamic_cast<TStringListTarget&>(target);
-        SuggestFromDictionaries(word, strings.List());
-        return;
-    }
-    TCustomListBox& box = listTarget->ListBox();
-    TStringList items;
-    for (int i = 0, n = box.Count(); i < n; ++i)
-        items.Insert(i, box.Item(i));
-    int before = items.Count();
-    SuggestFromDictionaries(word, items);
-    box.BeginUpdate();
-    for (int i = before; i < items.Count(); ++i)
-        box.Add(items[i]);
-    box.EndUpdate();
+    target.Collect([&](TStringList& list) { SuggestFromDictionaries(word, list); });
 }
 
 void TSpellChecker::MatchCase(std::string& s, std::string_view original) {

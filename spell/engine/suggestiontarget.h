@@ -4,6 +4,7 @@
 
 #include "platform/stringlist.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ public:
     virtual int Count() const = 0;
     virtual bool Contains(std::string_view s) const = 0;
     virtual void Append(const std::string& s) = 0;
+    // Runs a search that adds to a string list over one holding the target's entries (so it
+    // sees their duplicates and their limit), and keeps what the search added, at the end.
+    using TListSearch = std::function<void(TStringList&)>;
+    virtual void Collect(const TListSearch& search) = 0;
 };
 
 class TStringListTarget : public TSuggestionTarget {
@@ -23,7 +28,7 @@ public:
     int Count() const override { return FList.Count(); }
     bool Contains(std::string_view s) const override;
     void Append(const std::string& s) override;
-    TStringList& List() { return FList; }
+    void Collect(const TListSearch& search) override;
 
 private:
     TStringList& FList;
@@ -36,7 +41,7 @@ public:
     int Count() const override;
     bool Contains(std::string_view s) const override;
     void Append(const std::string& s) override;
-    TCustomListBox& ListBox() { return FList; }
+    void Collect(const TListSearch& search) override;
 
 private:
     TCustomListBox& FList;

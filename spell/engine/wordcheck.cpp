@@ -1,11 +1,12 @@
 // TSpellChecker: the examination of one word (known words, automatic replacements, addresses,
 // numbers, the option rules and the repeated-word rule) and the case functions it uses.
 
+#include "spell/engine/wordcheck.h"
+
 #include "platform/ansitext.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
 #include "spell/engine/spellchecker.h"
-#include "spell/engine/wordcheck.h"
 #include "spell/engine/wordmemo.h"
 #include "spell/parsers/parser.h"
 
@@ -117,8 +118,7 @@ bool TSpellChecker::HasDigit(std::string_view word) {
     return false;
 }
 
-TSpellChecker::TVerdict TSpellChecker::ExamineFurther(std::string_view w,
-                                                      std::string_view previous,
+TSpellChecker::TVerdict TSpellChecker::ExamineFurther(std::string_view w, std::string_view previous,
                                                       int remembered) {
     ++FWordsChecked;
 
@@ -135,8 +135,9 @@ TSpellChecker::TVerdict TSpellChecker::ExamineFurther(std::string_view w,
             FKnownWords->Store(w, verdict != 0);
         }
         // A tree of nothing but its root holds no user word: no form of the word need be made.
-        known = verdict || (FUserWords && FUserWords->NodeCount() > 1 &&
-                            IsKnownInSomeForm(w, [this](std::string_view f) { return IsUserWord(f); }));
+        known =
+            verdict || (FUserWords && FUserWords->NodeCount() > 1 &&
+                        IsKnownInSomeForm(w, [this](std::string_view f) { return IsUserWord(f); }));
     } else {
         known = IsKnownInSomeForm(
             w, [this](std::string_view f) { return IsMainWord(f) || IsUserWord(f); });
@@ -150,7 +151,7 @@ TSpellChecker::TVerdict TSpellChecker::ExamineFurther(std::string_view w,
             FCurrentWord.assign(w);
             FParser->CurrentWord = FCurrentWord;
             FParser->AddUndo();
-            FParser->SetUndoKind(12);
+            FParser->SetUndoKind(ukAutomaticReplace);
             FParser->SelectWord();
             FParser->ReplaceWord(replacement);
             return TVerdict::Replaced;

@@ -163,7 +163,7 @@ void TParser::GetSelectedText(std::string& s) {
     s = CurrentWord;
 }
 
-void TParser::SetUndoKind(int kind) {
+void TParser::SetUndoKind(TUndoKind kind) {
     if (UndoList.empty()) return;
     TUndo* newest = UndoList.back().get();
     newest->Kind = kind;

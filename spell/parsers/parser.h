@@ -50,7 +50,7 @@ public:
 };
 
 // Undo kinds: the dialog's action codes for the decisions, plus three of the parser's own.
-enum : int {
+enum TUndoKind : int {
     ukNone = -1, // the word on display, a plain Change or Ignore
     ukChangeAll = 4,
     ukDeleteRepeated = 5, // a repeated word deleted
@@ -97,10 +97,6 @@ public:
     // over text of their own show the word where it stands and leave CurrentWord as it was (the
     // loop sets it for the word it stops at); the others copy it, into two buffers in turn.
     virtual std::string_view NextWordView();
-    // NextWordView may remember what it has read of the text from one call to the next; a
-    // caller that let other hands at the text since (messages, a stop of the run) says so here.
-    // The parser's own changes to its text need no word.
-    void TextChanged() { FScanner.Forget(); }
     virtual void SelectWord();
     // Puts text in place of the current word (select it first in a control).
     virtual void ReplaceWord(const std::string& text);
@@ -119,7 +115,7 @@ public:
     // Inserts a space in front of the character at Position.
     virtual void InsertSpace();
     virtual void GetSelectedText(std::string& s);
-    virtual void SetUndoKind(int kind);
+    virtual void SetUndoKind(TUndoKind kind);
     virtual void SetUndoReplacement(const std::string& text);
     virtual void BeforeUndoReplace(TUndo* record);
     // A new undo record for the current word; the oldest ones go beyond UndoDepth.
@@ -190,7 +186,7 @@ protected:
     void MeasureAddressBy(CharAt at, std::size_t start, std::size_t len, bool allSchemes);
     // The word rules over one text with 1-based positions (string and single-line edit parsers):
     // the word found, a view into s. remember: s is the parser's own text, read through what
-    // was learnt of it on the calls before (see TextChanged).
+    // was learnt of it on the calls before (which sees any change made since).
     std::string_view FindNextWordInText(std::string_view s, bool remember = false);
     void NextWordInText(std::string_view s, std::string& word);
     void MoveToWordStartInText(std::string_view s);

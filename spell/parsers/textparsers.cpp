@@ -23,7 +23,6 @@ void TStringParser::ReplaceWord(const std::string& text) {
     if (Position < 1 || Position > n + 1) return;
     TParser::ReplaceWord(text);
     TextRef.replace(Position - 1, WordLength, text);
-    TextChanged();
     WordLength = static_cast<int>(text.size());
 }
 

@@ -168,6 +168,7 @@ void TWordScanner::Classify(std::size_t base) {
     FBase = base;
     const auto* t = reinterpret_cast<const unsigned char*>(FText) + base;
     const std::size_t n = FSize - base < 64 ? FSize - base : 64;
+    std::memcpy(FBytes, t, n);
 #ifdef WREN_WORD_SHUFFLES
     if (HasShuffles && n == 64) {
         ClassifyShuffled(t, FChars->FLowRows.data(), FChars->FHighRows.data(), FMembers, FTags);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -58,13 +59,15 @@ private:
     alignas(16) std::array<std::uint8_t, 16> FHighRows{};
 };
 
-// The same word search over a text that stays as it is from one word to the next: the 64
+// The same word search over a text that mostly stays as it is from one word to the next: the 64
 // characters around the scan are classified once, as bits, and each word is then found with a
-// shift and a bit count. The classification belongs to one text (its address and length) and
-// one set of word characters; an owner whose text changes in place calls Forget.
+// shift and a bit count (a block holds about ten words, so this pays over a search per word).
+// The classification belongs to one text (its address and length), one set of word characters
+// and the bytes it was made from: each search first compares the block with a copy of them,
+// which costs less than classifying it again, so a text changed in place by any hand is read as
+// it is now.
 class TWordScanner {
 public:
-    void Forget() { FBase = NoBlock; }
     // As TWordCharacters::FindWord. Inline: it is the whole of a word's search in the check
     // loop.
     TWordCharacters::TSpan FindWord(const TWordCharacters& chars, const char* text,
@@ -83,6 +86,7 @@ private:
     std::size_t FBase = NoBlock;
     std::uint64_t FMembers = 0; // bit i: the character at FBase + i is a word character
     std::uint64_t FTags = 0;    // bit i: it is a '<'
+    alignas(16) char FBytes[64]{}; // the classified characters as they were
 };
 
 inline TWordCharacters::TSpan TWordScanner::FindWord(const TWordCharacters& chars, const char* text,
@@ -94,6 +98,11 @@ inline TWordCharacters::TSpan TWordScanner::FindWord(const TWordCharacters& char
         FText = text;
         FSize = size;
         FBase = NoBlock;
+    } else if (FBase != NoBlock) {
+        const std::size_t n = size - FBase < 64 ? size - FBase : 64;
+        if (n == 64 ? std::memcmp(text + FBase, FBytes, 64) != 0
+                    : std::memcmp(text + FBase, FBytes, n) != 0)
+            FBase = NoBlock;
     }
     // The start: the first member (or tag) at or after from, block by block.
     std::size_t start = from;

@@ -6,8 +6,8 @@
 
 #include "platform/listbox.h"
 #include "platform/memoryedit.h"
-#include "spell/dialogs/dialogcontrol.h"
-#include "spell/engine/dialogform.h"
+#include "spell/bridge/dialogcontrol.h"
+#include "spell/bridge/dialogform.h"
 
 #include <array>
 #include <string>

@@ -14,12 +14,11 @@
 // missing dictionary, ...) or a wrong command line. A script never reads an error as "no words".
 
 #include "platform/application.h"
-#include "spell/dialogs/dialogcontrol.h"
+#include "spell/bridge/dialogcontrol.h"
 #include "spell/dictionaries/configuration.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/parsers/parser.h"
 #include "tools/wrenspell/headlessdialog.h"
-#include "tools/wrenspell/hugepageheap.h"
 #include "tools/wrenspell/textfile.h"
 
 #include <charconv>
@@ -172,7 +171,6 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    UseHugePagesForTheHeap();
     bool withSuggestions = false;
     std::vector<std::string> files;
     bool options = true;

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <stdexcept>
 
 namespace {
 
@@ -188,22 +187,6 @@ void TLineIndex::Locate(std::size_t offset, int& line, int& column) const {
 
 namespace {
 
-// Asks the kernel to back the pages of a large buffer at once, in huge pages where it allows
-// them: a few calls instead of a page fault for every 4 KiB as the buffer fills. A kernel
-// without these requests leaves the faults as they were.
-void PrefaultPages(void* data, std::size_t size) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-    if (size < (1u << 20) || to <= from) return;
-#ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#endif
-}
-
 // Reads the whole file into bytes; the errno of the failure, or 0. Room is reserved once from
 // the file's length, and the chunks are read through a small buffer that stays in the cache.
 int ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -218,7 +201,6 @@ int ReadWholeFile(const std::string& path, std::string& bytes) {
             return EFBIG;
         }
         bytes.reserve(static_cast<std::size_t>(st.st_size));
-        PrefaultPages(bytes.data(), bytes.capacity());
     }
     char buffer[1 << 16];
     for (;;) {

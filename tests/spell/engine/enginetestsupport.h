@@ -7,11 +7,11 @@
 #include "platform/listbox.h"
 #include "platform/memocontrol.h"
 #include "platform/memoryedit.h"
-#include "spell/dialogs/dialogcontrol.h"
+#include "spell/bridge/configform.h"
+#include "spell/bridge/dialogcontrol.h"
+#include "spell/bridge/dialogform.h"
 #include "spell/dictionaries/configuration.h"
 #include "spell/dictionaries/dctwriter.h"
-#include "spell/engine/configform.h"
-#include "spell/engine/dialogform.h"
 #include "spell/engine/spellchecker.h"
 
 #include <algorithm>
@@ -144,7 +144,7 @@ public:
     // The user's side.
     bool IsEnabled(int index) const { return Enabled[static_cast<size_t>(index)]; }
     // Presses a button; fails the test when it is disabled.
-    void Press(int code) {
+    void Press(TDialogActionCode code) {
         static const int indexOfCode[12] = {6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 10, 11};
         EXPECT_TRUE(IsEnabled(indexOfCode[code])) << "button of action " << code << " disabled";
         DC.DoAction(code);

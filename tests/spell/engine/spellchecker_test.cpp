@@ -2,7 +2,7 @@
 // listeners.
 
 #include "enginetestsupport.h"
-#include "spell/dialogs/languages.h"
+#include "spell/bridge/languages.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
 #include "spell/dictionaries/userdictionary.h"
@@ -175,7 +175,8 @@ TEST_F(SpellCheckerTest, UnwritableUserDictionaryAndConfigurationAreReportedAtTh
     WriteFile(Dir.File("SPELL.CFG"), "[spell]\nID=1\nU_MU_DCT_ListCount=1\nU_MU_DCT_0=T" +
                                          Dir.File("english.dct") +
                                          "\nM_DCT_ListCount=1\nM_DCT_0=Test\nU_DCT_ListCount=1\n"
-                                         "U_DCT_0=T" + udt + "\nUserIndex=0\n");
+                                         "U_DCT_0=T" +
+                                         udt + "\nUserIndex=0\n");
     Speller = MakeSpeller();
     std::string text = "qzx";
     Speller->CheckRunString(text);
@@ -264,8 +265,8 @@ TEST_F(SpellCheckerTest, AFileListedManyTimesIsOpenedOnce) {
     cfg += "M_DCT_ListCount=3000\n";
     for (int i = 0; i < 3000; ++i)
         cfg += "M_DCT_" + std::to_string(i) + "=Test\n";
-    cfg += "U_DCT_ListCount=3\nU_DCT_0=T" + Dir.File("b.udt") + "\nU_DCT_1=T" +
-           Dir.File("b.udt") + "\nU_DCT_2=T" + Dir.File("b.udt") + "\nUserIndex=2\n";
+    cfg += "U_DCT_ListCount=3\nU_DCT_0=T" + Dir.File("b.udt") + "\nU_DCT_1=T" + Dir.File("b.udt") +
+           "\nU_DCT_2=T" + Dir.File("b.udt") + "\nUserIndex=2\n";
     WriteFile(Dir.File("SPELL.CFG"), cfg);
     WriteFile(Dir.File("b.udt"), "[Added]\nIGN_ListCount=1\nIGN_0=qzx\n");
     Speller = MakeSpeller();

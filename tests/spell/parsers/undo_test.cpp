@@ -29,7 +29,7 @@ struct CheckRun {
         P.AddUndo();
     }
     void Change(const std::string& to) { P.ReplaceWord(to); }
-    void Decide(int kind) { P.SetUndoKind(kind); }
+    void Decide(TUndoKind kind) { P.SetUndoKind(kind); }
     // An automatic correction of the next `word`, made without a stop.
     void AutoCorrect(const std::string& word, const std::string& to) {
         ASSERT_TRUE(Next(word)) << word;

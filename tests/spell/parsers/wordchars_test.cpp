@@ -107,7 +107,7 @@ TEST(WordCharacters, StringParserShowsTheWordsWhereTheyStand) {
 }
 
 // What the walk remembers of the text gives way to the text as it is: after the parser's own
-// replacements, after other hands changed it (once told), and with new word characters.
+// replacements, after other hands changed it (untold), and with new word characters.
 TEST(WordCharacters, StringParserReadsTheTextAsItIsNow) {
     std::string text = "alpha beta gamma delta";
     TStringParser p(text);
@@ -117,7 +117,6 @@ TEST(WordCharacters, StringParserReadsTheTextAsItIsNow) {
     EXPECT_EQ(p.NextWordView(), "beta");
     EXPECT_EQ(text, "al-pha beta gamma delta");
     text[15] = '-'; // "gam-a", in place, by the host
-    p.TextChanged();
     EXPECT_EQ(p.NextWordView(), "gam");
     p.WordChars = "abcdefghijklmnopqrstuvwxyz-";
     EXPECT_EQ(p.NextWordView(), "-a");

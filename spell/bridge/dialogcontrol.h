@@ -36,7 +36,8 @@ enum TDialogControlIndex {
     ciSuggestLabel = 17 // label of the suggestion list
 };
 
-// What a button asks the spell checker to do. The same numbers are the kinds of undo records.
+// What a button asks the spell checker to do. A type of its own, apart from the control
+// numbers, so that a control can never be passed where an action is meant.
 enum TDialogActionCode {
     acSuggest = 0,
     acStart = 1,
@@ -56,7 +57,7 @@ using TIndexBoolEvent = std::function<void(TComponent* Sender, int Index, bool V
 using TIndexStringEvent =
     std::function<void(TComponent* Sender, int Index, const std::string& Str)>;
 using TIndexVarStringEvent = std::function<void(TComponent* Sender, int Index, std::string& Str)>;
-using TActionEvent = std::function<void(TComponent* Sender, int Code)>;
+using TActionEvent = std::function<void(TComponent* Sender, TDialogActionCode Code)>;
 
 class TDialogControl : public TComponent {
 public:
@@ -97,7 +98,7 @@ public:
     void AutoCorrect() { DoAction(acAutoCorrect); }
     void Help() { DoAction(acHelp); }
     void Cancel() { DoAction(acCancel); }
-    void DoAction(int code);
+    void DoAction(TDialogActionCode code);
 
     // The spell checker's side: fire the dialog's events (skipped when unassigned).
     void ChangeEnabled(int index, bool value);

@@ -1,7 +1,7 @@
 // The registered default factories of the spell dialog and the configuration dialog.
 
-#include "spell/engine/configform.h"
-#include "spell/engine/dialogform.h"
+#include "spell/bridge/configform.h"
+#include "spell/bridge/dialogform.h"
 
 namespace {
 TSpellDialogFactory& SpellFactorySlot() {

@@ -1,5 +1,5 @@
 #include "platform/application.h"
-#include "spell/dialogs/spelldialog.h"
+#include "spell/widgets/spelldialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

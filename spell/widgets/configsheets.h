@@ -3,8 +3,8 @@
 // every control sits on the panel and is placed by ArrangeControls whenever the panel or the
 // sheet changes size. Both pages edit the dialog's working copy of the configuration.
 
-#include "spell/dialogs/languages.h"
-#include "spell/engine/spelloptions.h"
+#include "spell/bridge/languages.h"
+#include "spell/dictionaries/spelloptions.h"
 
 #include <QWidget>
 #include <array>

@@ -1,6 +1,6 @@
-#include "spell/dialogs/dialogcontrol.h"
+#include "spell/bridge/dialogcontrol.h"
 
-void TDialogControl::DoAction(int code) {
+void TDialogControl::DoAction(TDialogActionCode code) {
     if (OnAction) OnAction(this, code);
 }
 

@@ -2,8 +2,8 @@
 // The configuration dialog: a modal form with two pages, Dictionaries and Options, that edits a
 // working copy of the spell checker's configuration and copies it back only on OK.
 
-#include "spell/dialogs/languages.h"
-#include "spell/engine/configform.h"
+#include "spell/bridge/configform.h"
+#include "spell/bridge/languages.h"
 
 #include <QDialog>
 #include <memory>
@@ -11,6 +11,7 @@
 class QPushButton;
 class QTabWidget;
 class TConfiguration;
+class TContextHelp;
 class TDictSheet;
 class TSpellOptionsSheet;
 
@@ -52,12 +53,7 @@ public:
 
     void reject() override;
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void ShowHelpFor(QWidget* control);
     void CenterOnScreen();
 
     TConfiguration& FConfiguration;
@@ -65,6 +61,7 @@ private:
     TLanguageModule FLanguage;
     int FHelpContext1 = 101;
     int FHelpContext2 = 102;
+    TContextHelp* FHelp; // owned by the dialog
     bool FAttached = false;
 };
 

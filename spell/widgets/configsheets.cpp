@@ -1,9 +1,9 @@
-#include "spell/dialogs/configsheets.h"
+#include "spell/widgets/configsheets.h"
 
 #include "platform/application.h"
 #include "platform/qt/ansiconv.h"
-#include "spell/dialogs/configdialog.h"
 #include "spell/dictionaries/configuration.h"
+#include "spell/widgets/configdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

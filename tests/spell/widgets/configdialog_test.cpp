@@ -2,13 +2,13 @@
 // sizes, closing, and the spell checker opening it.
 #include "platform/application.h"
 #include "platform/qt/qteditcontrols.h"
-#include "spell/dialogs/configdialog.h"
-#include "spell/dialogs/configsheets.h"
-#include "spell/dialogs/spelldialog.h"
 #include "spell/dictionaries/configuration.h"
 #include "spell/dictionaries/dctwriter.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/engine/spellchecker.h"
+#include "spell/widgets/configdialog.h"
+#include "spell/widgets/configsheets.h"
+#include "spell/widgets/spelldialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +17,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
-#include <QStyleOption>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>

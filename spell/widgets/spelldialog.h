@@ -3,8 +3,8 @@
 // word found, a replacement field, suggestions and the buttons of a check run. It knows nothing
 // of the spell checker: everything goes through its dialog bridge `DC`.
 
-#include "spell/dialogs/dialogcontrol.h"
-#include "spell/engine/dialogform.h"
+#include "spell/bridge/dialogcontrol.h"
+#include "spell/bridge/dialogform.h"
 
 #include <QDialog>
 #include <array>
@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
+class TContextHelp;
 
 class TSpellCheckDialog : public QDialog, public TSpellDialogForm {
     Q_OBJECT
@@ -99,7 +100,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class TWordEditAdapter;
@@ -110,12 +110,12 @@ private:
     void WidenLeftColumn(int width, int shift);
     void FitLeftLabel(QLabel* label);
     void SetHelpContext(QWidget* control, int context);
-    void ShowHelpFor(QWidget* control);
 
     std::unique_ptr<TDialogControl> FDC;
     std::unique_ptr<TWordEditAdapter> FWordEditAdapter;
     std::unique_ptr<TSuggestionsAdapter> FSuggestionsAdapter;
     std::array<QWidget*, 17> FIndexed{};
+    TContextHelp* FHelp; // owned by the dialog
     bool FReleased = false;
     bool FLaidOut = false; // DCResize has run
 };

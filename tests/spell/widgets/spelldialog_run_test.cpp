@@ -1,9 +1,9 @@
 // A whole check run with the Qt spell dialog over a QTextEdit, driven by clicks and keys.
 #include "platform/qt/qtapplication.h"
 #include "platform/qt/qteditcontrols.h"
-#include "spell/dialogs/spelldialog.h"
 #include "spell/dictionaries/dctwriter.h"
 #include "spell/engine/spellchecker.h"
+#include "spell/widgets/spelldialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -206,4 +206,3 @@ TEST_F(SpellDialogRun, ClosingMessageAfterAWaitingRun) {
     EXPECT_FALSE(FChecker->Running());
     EXPECT_EQ(message.toStdString(), "Spell Check Complete\r\n\r\nWords Checked: 3");
 }
-

@@ -3,7 +3,7 @@
 // no main dictionary). It edits a working copy of the configuration and copies it back on OK.
 // The Qt layer implements it and registers a factory; tests supply a scripted one.
 
-#include "spell/engine/spelloptions.h"
+#include "spell/dictionaries/spelloptions.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,9 @@
-#include "spell/dialogs/spelldialog.h"
+#include "spell/widgets/spelldialog.h"
 
 #include "platform/application.h"
 #include "platform/qt/ansiconv.h"
-#include "spell/dialogs/configdialog.h"
+#include "spell/widgets/configdialog.h"
+#include "spell/widgets/contexthelp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
-#include <QWhatsThis>
 #include <QWindow>
 #include <algorithm>
 
@@ -24,7 +24,6 @@ constexpr int kMinCaptionWidth = 71;
 constexpr int kCaptionPadding = 4;
 constexpr int kCancelGlyphWidth = 22;
 constexpr int kItemHeight = 13;
-const char* const kHelpContextProperty = "wrenHelpContext";
 
 // The suggestion list. Qt moves its current entry without the user too: a list that takes the
 // focus with no current entry makes its first entry current, and the focus passes into the list
@@ -209,6 +208,7 @@ TSpellCheckDialog::TSpellCheckDialog(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
     setObjectName("SpellCheckDialog");
     setWindowTitle("Spell Check");
+    FHelp = new TContextHelp(this);
     setModal(false);
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
@@ -530,25 +530,15 @@ void TSpellCheckDialog::SetHelpIcon(bool shown) {
 }
 
 void TSpellCheckDialog::SetHelpContext(QWidget* control, int context) {
-    control->setProperty(kHelpContextProperty, context);
-    // A "What's This" text lets the title-bar help mode pick the control; the filter below
-    // turns the pick into the control's help topic.
-    control->setWhatsThis(context ? QStringLiteral("%1").arg(context) : QString());
-    control->removeEventFilter(this);
-    if (context) control->installEventFilter(this);
+    FHelp->SetContext(control, context);
 }
 
 int TSpellCheckDialog::HelpContextOf(const QWidget* control) const {
-    return control ? control->property(kHelpContextProperty).toInt() : 0;
+    return TContextHelp::ContextOf(control);
 }
 
 void TSpellCheckDialog::ClearHelpContexts() {
-    for (QWidget* control : findChildren<QWidget*>())
-        if (HelpContextOf(control)) SetHelpContext(control, 0);
-}
-
-void TSpellCheckDialog::ShowHelpFor(QWidget* control) {
-    if (int context = HelpContextOf(control)) Application().HelpContext(context);
+    FHelp->ClearAll();
 }
 
 void TSpellCheckDialog::SetHourGlass(bool on) {
@@ -588,28 +578,10 @@ bool TSpellCheckDialog::event(QEvent* event) {
         if (OnDeactivate && QApplication::activeWindow() && QApplication::activeWindow() != this)
             OnDeactivate(this);
         break;
-    case QEvent::EnterWhatsThisMode:
-        QWhatsThis::enterWhatsThisMode();
-        return true;
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            ShowHelpFor(focusWidget());
-            return true;
-        }
-        break;
     default:
         break;
     }
     return QDialog::event(event);
-}
-
-bool TSpellCheckDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WhatsThis) {
-        QWhatsThis::leaveWhatsThisMode();
-        ShowHelpFor(qobject_cast<QWidget*>(watched));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void RegisterQtSpellDialogs() {

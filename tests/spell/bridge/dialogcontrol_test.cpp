@@ -1,4 +1,4 @@
-#include "spell/dialogs/dialogcontrol.h"
+#include "spell/bridge/dialogcontrol.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "spell/dialogs/languages.h"
+#include "spell/bridge/languages.h"
 
 #include <gtest/gtest.h>
 #include <memory>

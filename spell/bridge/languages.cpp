@@ -1,4 +1,4 @@
-#include "spell/dialogs/languages.h"
+#include "spell/bridge/languages.h"
 
 const char* const EnglishUSTexts[LanguageTextCount] = {
     "Spell Check Complete",

@@ -1,9 +1,10 @@
-#include "spell/dialogs/configdialog.h"
+#include "spell/widgets/configdialog.h"
 
 #include "platform/application.h"
 #include "platform/qt/ansiconv.h"
-#include "spell/dialogs/configsheets.h"
 #include "spell/dictionaries/configuration.h"
+#include "spell/widgets/configsheets.h"
+#include "spell/widgets/contexthelp.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
-#include <QWhatsThis>
 #include <QWindow>
 #include <algorithm>
 
@@ -24,7 +24,6 @@ constexpr int kMinDialogHeight = 300;
 constexpr int kPageControlWidth = 329;
 constexpr int kMinButtonWidth = 71;
 constexpr int kGlyphWidth = 22;
-const char* const kHelpContextProperty = "wrenHelpContext";
 
 } // namespace
 
@@ -35,6 +34,10 @@ TConfigDialog::TConfigDialog(TSpellChecker* /*owner*/, TConfiguration& configura
       FWorking(std::make_unique<TConfiguration>("", "", "", "", TSpellOptions())) {
     setObjectName("ConfigDialog");
     setWindowTitle("ConfigDialog");
+    // A control without a topic of its own opens the page's topic while help is on.
+    FHelp = new TContextHelp(this, [this] {
+        if (HelpBtn->isVisible() || windowFlags() & Qt::WindowContextHelpButtonHint) HelpClick();
+    });
     QFont font("MS Sans Serif");
     font.setPointSize(8);
     setFont(font);
@@ -127,8 +130,7 @@ void TConfigDialog::SetHelpEnabled(bool enabled) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, enabled);
     if (enabled) return;
     HelpBtn->hide();
-    for (QWidget* control : findChildren<QWidget*>())
-        if (HelpContextOf(control)) SetHelpContext(control, 0);
+    FHelp->ClearAll();
 }
 
 void TConfigDialog::AttachSheets() {
@@ -186,49 +188,11 @@ void TConfigDialog::CenterOnScreen() {
 }
 
 void TConfigDialog::SetHelpContext(QWidget* control, int context) {
-    control->setProperty(kHelpContextProperty, context);
-    // A "What's This" text lets the title-bar help mode pick the control; the filter turns the
-    // pick into the control's help topic.
-    control->setWhatsThis(context ? QStringLiteral("%1").arg(context) : QString());
-    control->removeEventFilter(this);
-    if (context) control->installEventFilter(this);
+    FHelp->SetContext(control, context);
 }
 
 int TConfigDialog::HelpContextOf(const QWidget* control) const {
-    return control ? control->property(kHelpContextProperty).toInt() : 0;
-}
-
-void TConfigDialog::ShowHelpFor(QWidget* control) {
-    if (int context = HelpContextOf(control))
-        Application().HelpContext(context);
-    else if (HelpBtn->isVisible() || windowFlags() & Qt::WindowContextHelpButtonHint)
-        HelpClick();
-}
-
-bool TConfigDialog::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::EnterWhatsThisMode:
-        QWhatsThis::enterWhatsThisMode();
-        return true;
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            ShowHelpFor(focusWidget());
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QDialog::event(event);
-}
-
-bool TConfigDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WhatsThis) {
-        QWhatsThis::leaveWhatsThisMode();
-        ShowHelpFor(qobject_cast<QWidget*>(watched));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    return TContextHelp::ContextOf(control);
 }
 
 void RegisterQtConfigDialog() {
