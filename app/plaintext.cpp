@@ -1,7 +1,8 @@
 #include "app/plaintext.h"
 
-#include "app/formats/rtf/rtfwriter.h"
+#include "platform/codepage1252.h"
 #include "platform/errors.h"
+#include "platform/qt/qtfiles.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -9,17 +10,12 @@
 
 namespace {
 
-const char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 QString DecodeCp1252(QByteArrayView data) {
     QString text(data.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char c : data) {
         const unsigned char b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+        *out++ = QChar(Cp1252ToUnicode(b));
     }
     return text;
 }
@@ -85,5 +81,5 @@ void LoadPlainTextFile(const QString& path, QTextDocument& doc) {
 }
 
 void SavePlainTextFile(const QTextDocument& doc, const QString& path) {
-    SaveFileAtomically(WritePlainText(doc), path);
+    WriteFileAtomic(path, WritePlainText(doc));
 }

@@ -7,6 +7,7 @@
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
+#include "platform/qt/qtfiles.h"
 // qteditcontrols.h needs these complete for its inline QPointer accessors.
 #include "platform/qt/qteditcontrols.h"
 
@@ -102,8 +103,6 @@ std::vector<TLinkSpan> FindLinks(const QString& text) {
         const auto m = it.next();
         int start = int(m.capturedStart());
         int length = int(m.capturedLength());
-        const QString prefix =
-            m.captured().section(QRegularExpression(QStringLiteral("[:.]")), 0, 0);
         // Trailing punctuation belongs to the sentence, closing brackets only when unopened.
         while (length > 0) {
             const QChar last = text[start + length - 1];
@@ -121,7 +120,6 @@ std::vector<TLinkSpan> FindLinks(const QString& text) {
         schemeEnd = schemeEnd >= 0 ? schemeEnd + 2 : int(link.indexOf(':')) + 1;
         if (link.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)) schemeEnd = 4;
         if (length > schemeEnd) links.push_back({start, length});
-        Q_UNUSED(prefix);
     }
     return links;
 }
@@ -573,7 +571,7 @@ void TRxRichEdit::SaveToFile(const QString& path) const {
     const QByteArray data = IsPlainTextPath(path, FPlainText)
                                 ? EncodePlainText(PlainContent(*document()))
                                 : QByteArray(WriteRtf(*document()));
-    SaveFileAtomically(data, path);
+    WriteFileAtomic(path, data);
 }
 
 QByteArray TRxRichEdit::RtfText() const {

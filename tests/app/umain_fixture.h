@@ -185,19 +185,6 @@ protected:
     std::unique_ptr<Tzmainform> Form;
 };
 
-// Whether the build's RTF codec keeps character and paragraph formatting (until the codec is in
-// the build, the control reads and writes text only).
-inline bool RtfCodecKeepsFormatting() {
-    TRxRichEdit probe;
-    probe.SetRtfText("{\\rtf1\\ansi\\pard\\qj {\\b bold} text\\par}");
-    probe.SetSelection(0, 1);
-    return (probe.Style() & fsBold) != 0 && probe.Alignment() == paJustify &&
-           probe.RtfText().contains("\\b");
-}
-
-#define REQUIRE_RTF_CODEC()                                                                        \
-    if (!RtfCodecKeepsFormatting()) GTEST_SKIP() << "the RTF codec is not in the build yet"
-
 inline TFileDialogResult Chosen(const QString& path, int filterIndex = 1) {
     return TFileDialogResult{path, filterIndex};
 }

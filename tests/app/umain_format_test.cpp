@@ -183,7 +183,6 @@ TEST_F(FormattingTest, AlignmentButtons) {
 }
 
 TEST_F(FormattingTest, JustifiedParagraphKeepsTheAlignmentButtons) {
-    REQUIRE_RTF_CODEC();
     LoadRtf("{\\rtf1\\ansi\\pard\\qc centred\\par\\pard\\qj justified text\\par}");
     Select(0, 0);
     Form->SyncToolbar();
