@@ -2,10 +2,10 @@
 // A main window with scripted dialogs: each dialog takes the next answer from its queue and every
 // dialog or message box shown is recorded in order.
 
-#include "app/colorbutton.h"
-#include "app/formstorage.h"
-#include "app/panels.h"
-#include "app/umain.h"
+#include "app/window/colorbutton.h"
+#include "app/window/formstorage.h"
+#include "app/window/panels.h"
+#include "app/window/umain.h"
 
 #include <QAction>
 #include <QApplication>

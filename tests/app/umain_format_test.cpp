@@ -1,6 +1,6 @@
 // Formatting from the toolbar, the Font dialog and the colour panel, and what SyncToolbar shows.
 
-#include "app/formstorage.h"
+#include "app/window/formstorage.h"
 #include "umain_fixture.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "app/formats/rtf/rtfwriter.h"
 
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
 #include "platform/codepage1252.h"
 #include "platform/errors.h"
 #include "platform/qt/qtfiles.h"
