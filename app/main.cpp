@@ -2,10 +2,10 @@
 // About box, routes help to the window's help window, and runs the message loop until the main
 // window has closed.
 
-#include "app/aboutbox.h"
-#include "app/helpwindow.h"
-#include "app/speller.h"
-#include "app/umain.h"
+#include "app/dialogs/aboutbox.h"
+#include "app/help/helpwindow.h"
+#include "app/window/speller.h"
+#include "app/window/umain.h"
 
 #include <QApplication>
 

@@ -15,14 +15,8 @@ function(wren_add_subfolders)
   endforeach()
 endfunction()
 
-# A static library that may not have sources yet (folders fill up as features land).
+# A static library of the given sources, included from the project root.
 function(wren_library name)
-  set(_sources ${ARGN})
-  if(NOT _sources)
-    set(_empty ${CMAKE_BINARY_DIR}/wren_empty_${name}.cpp)
-    file(WRITE ${_empty} "// placeholder: ${name} has no sources yet\n")
-    set(_sources ${_empty})
-  endif()
-  add_library(${name} STATIC ${_sources})
+  add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()

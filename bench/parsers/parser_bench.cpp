@@ -7,7 +7,7 @@
 // The QTextEdit is laid out (at 800 pixels, wrapping) before the walk is timed; that first layout
 // and line table is timed once on its own and printed.
 
-#include "platform/memocontrol.h"
+#include "tests/support/memocontrol.h"
 #include "platform/qt/qteditcontrols.h"
 #include "spell/parsers/editparsers.h"
 #include "spell/parsers/textparsers.h"

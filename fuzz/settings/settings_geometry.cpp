@@ -4,7 +4,7 @@
 // given to the window lies whole on one of the screens.
 
 #include "../config/fuzz_folder.h"
-#include "app/formstorage.h"
+#include "app/window/formstorage.h"
 #include "platform/application.h"
 
 #include <cstring>

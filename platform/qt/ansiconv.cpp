@@ -1,15 +1,11 @@
 #include "platform/qt/ansiconv.h"
 
+#include "platform/codepage1252.h"
+
 #include <algorithm>
 #include <array>
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; the holes of the code page map to the C1 control of that value.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char HighToAnsi(char16_t u) {
     switch (u) {
@@ -20,9 +16,8 @@ char HighToAnsi(char16_t u) {
     default:
         break;
     }
-    for (int k = 0; k < 32; ++k)
-        if (Cp1252High[k] == u) return static_cast<char>(0x80 + k);
-    return AnsiNonWordByte;
+    unsigned char byte;
+    return UnicodeToCp1252(u, byte) ? static_cast<char>(byte) : AnsiNonWordByte;
 }
 
 inline char UnitToAnsi(char16_t u) {
@@ -38,8 +33,7 @@ char QCharToAnsi(QChar c) {
 
 QChar AnsiToQChar(unsigned char b) {
     if (b == 0x0B) return QChar(QChar::LineSeparator);
-    if (b >= 0x80 && b < 0xA0) return QChar(Cp1252High[b - 0x80]);
-    return QChar(b);
+    return QChar(Cp1252ToUnicode(b));
 }
 
 std::string QStringToAnsi(const QString& text) {

@@ -1,5 +1,6 @@
 #include "spell/dictionaries/dctwriter.h"
 
+#include "platform/codepage1252.h"
 #include "platform/errors.h"
 #include "spell/dictionaries/dctformat.h"
 
@@ -11,16 +12,6 @@
 #include <unordered_map>
 
 namespace {
-
-// Unicode code points of Windows-1252 bytes 0x80-0x9F (0 where the byte is undefined).
-constexpr std::array<std::uint16_t, 32> High1252 = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool Defined1252(unsigned char c) {
-    return c < 0x80 || c > 0x9F || High1252[c - 0x80] != 0;
-}
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, 0 when invalid.
 std::size_t DecodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
@@ -50,7 +41,7 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
 }
 
 bool StorableByte(unsigned char c) {
-    return c > 0x20 && c != 0x7F && c != 0xA0 && Defined1252(c);
+    return c > 0x20 && c != 0x7F && c != 0xA0 && Cp1252IsDefined(c);
 }
 
 constexpr std::uint32_t WordEndBit = dct::EntryWordEndBit;
@@ -251,13 +242,9 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& out) {
         const std::size_t len = DecodeUtf8(utf8, i, cp);
         if (len == 0) return false;
         i += len;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        const auto at = std::find(High1252.begin(), High1252.end(), cp);
-        if (cp == 0 || at == High1252.end()) return false;
-        out += static_cast<char>(0x80 + (at - High1252.begin()));
+        unsigned char byte;
+        if (!UnicodeToCp1252(cp, byte) || !Cp1252IsDefined(byte)) return false;
+        out += static_cast<char>(byte);
     }
     return true;
 }

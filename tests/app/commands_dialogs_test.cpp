@@ -1,7 +1,7 @@
 // The real picture, Insert Object and help dialogs, driven as a user would while they are open.
 
-#include "app/helpwindow.h"
-#include "app/insertobjectdialog.h"
+#include "app/help/helpwindow.h"
+#include "app/dialogs/insertobjectdialog.h"
 #include "commands_fixture.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // The main window with its insert and print dialogs scripted too, and a look at the pictures and
 // objects of its document.
 
-#include "app/commanddialogs.h"
-#include "app/documentformat.h"
+#include "app/window/commanddialogs.h"
+#include "app/richtext/documentformat.h"
 #include "umain_fixture.h"
 
 #include <QPrinter>

@@ -1,6 +1,6 @@
 // Help > Contents of the main window.
 
-#include "app/helpwindow.h"
+#include "app/help/helpwindow.h"
 #include "umain_fixture.h"
 
 #include <QTextBrowser>

@@ -1,6 +1,6 @@
 // Print, the toolbar's Print and Printer Setup through the main window.
 
-#include "app/colorbutton.h"
+#include "app/window/colorbutton.h"
 #include "commands_fixture.h"
 
 #include <QPrinterInfo>

@@ -1,7 +1,7 @@
 // wren26.ini through real windows: what one window leaves at closing, the next one shows; values
 // written by hand are read by the restore rules.
 
-#include "app/formstorage.h"
+#include "app/window/formstorage.h"
 #include "umain_fixture.h"
 
 #include <QGuiApplication>

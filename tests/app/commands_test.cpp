@@ -1,8 +1,8 @@
 // Edit commands, find and link targets of the main window.
 
-#include "app/aboutbox.h"
-#include "app/commands.h"
-#include "app/finddialog.h"
+#include "app/dialogs/aboutbox.h"
+#include "app/window/commands.h"
+#include "app/dialogs/finddialog.h"
 #include "umain_fixture.h"
 
 #include <QDesktopServices>

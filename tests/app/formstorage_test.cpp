@@ -1,4 +1,4 @@
-#include "app/formstorage.h"
+#include "app/window/formstorage.h"
 #include "platform/application.h"
 #include "platform/inifile.h"
 

@@ -2,7 +2,7 @@
 // name is in its file, the window opens a file at a topic, and a missing file is reported in the
 // window itself. Application help (the spell checker's) reaches the same window.
 
-#include "app/helpwindow.h"
+#include "app/help/helpwindow.h"
 #include "platform/qt/qtapplication.h"
 
 #include <QApplication>

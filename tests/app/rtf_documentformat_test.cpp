@@ -1,4 +1,4 @@
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // A row whose flag is off is one Wren does not meet yet: it still runs, and prints what fails
 // (or that it passes now and its flag can be switched on), but does not fail the test.
 
-#include "app/rtfreader.h"
-#include "app/rtfwriter.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
 #include "tests/app/rtf_libreoffice_corpus.h"
 #include "tests/app/rtf_testutil.h"
 

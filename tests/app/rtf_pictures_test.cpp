@@ -1,4 +1,4 @@
-#include "app/pictures.h"
+#include "app/formats/pictures.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "tests/app/rtf_testutil.h"
 

@@ -1,4 +1,4 @@
-#include "app/plaintext.h"
+#include "app/formats/plaintext.h"
 #include "platform/errors.h"
 #include "tests/app/rtf_testutil.h"
 

@@ -1,6 +1,6 @@
 // Tables, footnotes and lists: read into Qt's model, written back, and read again the same.
 
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
 #include "tests/app/rtf_testutil.h"

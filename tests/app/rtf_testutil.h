@@ -2,7 +2,7 @@
 // Helpers of the RTF codec tests: a Qt application for fonts and images, and a readable dump of
 // a document's text and formatting that corpus files and round trips compare.
 
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
 
 #include <QApplication>
 #include <QFile>

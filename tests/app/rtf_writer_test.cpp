@@ -1,4 +1,4 @@
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"

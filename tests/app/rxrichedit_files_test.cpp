@@ -1,7 +1,7 @@
 // Loading and saving: the extension picks the format, a failed read is retried once in the
 // other format, plain-text mode drops formatting and objects.
 
-#include "app/documentread.h"
+#include "app/formats/documentread.h"
 #include "platform/errors.h"
 #include "rxrichedit_helpers.h"
 

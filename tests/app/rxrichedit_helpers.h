@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the rich text control's tests: the application object and a fresh control.
 
-#include "app/rxrichedit.h"
+#include "app/richtext/rxrichedit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -200,7 +200,6 @@ TEST_F(DocumentFilesTest, AnsweredYesButNotSavedAbandonsNewOpenAndClose) {
 }
 
 TEST_F(DocumentFilesTest, OpenLoadsTheChosenFile) {
-    REQUIRE_RTF_CODEC();
     const QString path = PathOf("letter.rtf");
     WriteFile(path, "{\\rtf1\\ansi {\\b Dear} reader\\par}");
     Script->OpenAnswers.push_back(Chosen(path));
@@ -305,7 +304,6 @@ TEST_F(DocumentFilesTest, SaveReplacesTheFileAtomically) {
 }
 
 TEST_F(DocumentFilesTest, SaveAsWithRichTextEntry) {
-    REQUIRE_RTF_CODEC();
     Type("Bold start");
     MakeBold(0, 4);
     const QString path = PathOf("doc.rtf");

@@ -2,10 +2,10 @@
 // A main window with scripted dialogs: each dialog takes the next answer from its queue and every
 // dialog or message box shown is recorded in order.
 
-#include "app/colorbutton.h"
-#include "app/formstorage.h"
-#include "app/panels.h"
-#include "app/umain.h"
+#include "app/window/colorbutton.h"
+#include "app/window/formstorage.h"
+#include "app/window/panels.h"
+#include "app/window/umain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,19 +184,6 @@ protected:
     TScriptedDialogs* Script = nullptr;
     std::unique_ptr<Tzmainform> Form;
 };
-
-// Whether the build's RTF codec keeps character and paragraph formatting (until the codec is in
-// the build, the control reads and writes text only).
-inline bool RtfCodecKeepsFormatting() {
-    TRxRichEdit probe;
-    probe.SetRtfText("{\\rtf1\\ansi\\pard\\qj {\\b bold} text\\par}");
-    probe.SetSelection(0, 1);
-    return (probe.Style() & fsBold) != 0 && probe.Alignment() == paJustify &&
-           probe.RtfText().contains("\\b");
-}
-
-#define REQUIRE_RTF_CODEC()                                                                        \
-    if (!RtfCodecKeepsFormatting()) GTEST_SKIP() << "the RTF codec is not in the build yet"
 
 inline TFileDialogResult Chosen(const QString& path, int filterIndex = 1) {
     return TFileDialogResult{path, filterIndex};

@@ -1,6 +1,6 @@
 // Formatting from the toolbar, the Font dialog and the colour panel, and what SyncToolbar shows.
 
-#include "app/formstorage.h"
+#include "app/window/formstorage.h"
 #include "umain_fixture.h"
 
 #include <filesystem>
@@ -183,7 +183,6 @@ TEST_F(FormattingTest, AlignmentButtons) {
 }
 
 TEST_F(FormattingTest, JustifiedParagraphKeepsTheAlignmentButtons) {
-    REQUIRE_RTF_CODEC();
     LoadRtf("{\\rtf1\\ansi\\pard\\qc centred\\par\\pard\\qj justified text\\par}");
     Select(0, 0);
     Form->SyncToolbar();

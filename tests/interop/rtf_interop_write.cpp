@@ -2,7 +2,7 @@
 // attribute (OUTDIR/sample.rtf) and of each given file as Wren reads it (OUTDIR/<name>.rtf), each
 // with the plain text Wren holds (OUTDIR/<name>.txt, one paragraph a line).
 
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
 

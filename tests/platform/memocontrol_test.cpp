@@ -1,4 +1,4 @@
-#include "platform/memocontrol.h"
+#include "tests/support/memocontrol.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

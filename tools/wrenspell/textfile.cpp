@@ -1,5 +1,7 @@
 #include "tools/wrenspell/textfile.h"
 
+#include "platform/codepage1252.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -11,18 +13,11 @@
 
 namespace {
 
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 constexpr char kNonWordByte = 0x7F;
 
 char ToAnsi(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100)) return static_cast<char>(cp);
-    for (int k = 0; k < 32; ++k)
-        if (kCp1252High[k] == cp) return static_cast<char>(0x80 + k);
-    return kNonWordByte;
+    unsigned char byte;
+    return UnicodeToCp1252(cp, byte) ? static_cast<char>(byte) : kNonWordByte;
 }
 
 // Decodes one UTF-8 sequence at i; false when the bytes are not valid UTF-8.
@@ -128,7 +123,7 @@ void AppendAnsiAsUtf8(std::string& out, std::string_view text) {
         out.append(text.data() + from, i - from);
         if (i == text.size()) break;
         const auto b = static_cast<unsigned char>(text[i]);
-        const char32_t cp = b < 0xA0 ? kCp1252High[b - 0x80] : b;
+        const char32_t cp = Cp1252ToUnicode(b);
         if (cp < 0x800) {
             out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));

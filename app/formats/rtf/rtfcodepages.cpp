@@ -1,15 +1,8 @@
 #include "app/formats/rtf/rtfcodepages.h"
 
+#include "platform/codepage1252.h"
+
 #include <QStringDecoder>
-
-namespace {
-
-const char16_t Cp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-} // namespace
 
 int CodePageOfCharset(int charset) {
     static const std::map<int, int> table = {
@@ -40,10 +33,8 @@ void TCodePages::Decode(int codePage, std::string_view bytes, QString& out) {
     }
     for (char c : bytes) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xA0)
-            out += QChar(Cp1252High[b - 0x80]);
-        else
-            out += QChar(b);
+        // A byte the code page leaves undefined is no character of the document.
+        out += Cp1252IsDefined(b) ? QChar(Cp1252ToUnicode(b)) : QChar(QChar::ReplacementCharacter);
     }
 }
 

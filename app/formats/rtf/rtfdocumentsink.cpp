@@ -1,6 +1,6 @@
 #include "app/formats/rtf/rtfdocumentsink.h"
 
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
 
 #include <QTextDocument>
 #include <QTextList>

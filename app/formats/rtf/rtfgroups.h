@@ -8,7 +8,7 @@
 #include "app/formats/rtf/rtfcodepages.h"
 #include "app/formats/rtf/rtfsink.h"
 #include "app/formats/rtf/rtftokenizer.h"
-#include "app/pictures.h"
+#include "app/formats/pictures.h"
 
 #include <QString>
 #include <map>

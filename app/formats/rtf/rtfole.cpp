@@ -1,7 +1,7 @@
 #include "app/formats/rtf/rtfole.h"
 
-#include "app/documentformat.h"
-#include "app/pictures.h"
+#include "app/richtext/documentformat.h"
+#include "app/formats/pictures.h"
 
 #include <QString>
 

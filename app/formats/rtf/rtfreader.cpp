@@ -1,6 +1,6 @@
 #include "app/formats/rtf/rtfreader.h"
 
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
 #include "app/formats/rtf/rtfdocumentsink.h"
 #include "app/formats/rtf/rtfgroups.h"
 #include "platform/errors.h"

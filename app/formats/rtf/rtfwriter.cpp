@@ -1,8 +1,9 @@
 #include "app/formats/rtf/rtfwriter.h"
 
-#include "app/documentformat.h"
+#include "app/richtext/documentformat.h"
+#include "platform/codepage1252.h"
 #include "platform/errors.h"
-#include "platform/inifile.h"
+#include "platform/qt/qtfiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,14 +23,8 @@ constexpr int DefaultHalfPoints = 24;
 
 // Windows-1252 byte of a character, or 0 when it has none (used for the \u fallback).
 unsigned char Cp1252Byte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-    static const char16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i)
-        if (high[i] == c) return static_cast<unsigned char>(0x80 + i);
-    return 0;
+    unsigned char byte;
+    return UnicodeToCp1252(c, byte) && Cp1252IsDefined(byte) ? byte : 0;
 }
 
 void AppendHexByte(std::string& out, unsigned char b) {
@@ -777,15 +772,6 @@ QByteArray WriteRtf(const QTextDocument& doc) {
     return writer.Write();
 }
 
-void SaveFileAtomically(const QByteArray& data, const QString& path) {
-    // The platform's replacement also clears the temporary files of earlier saves that a kill
-    // left behind (QSaveFile's would stay beside the document for ever).
-    const QByteArray name = QFile::encodeName(path);
-    WriteFileAtomic(std::string(name.constData(), static_cast<std::size_t>(name.size())),
-                    std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
-                    true);
-}
-
 void SaveRtfFile(const QTextDocument& doc, const QString& path) {
-    SaveFileAtomically(WriteRtf(doc), path);
+    WriteFileAtomic(path, WriteRtf(doc));
 }

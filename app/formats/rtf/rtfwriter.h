@@ -18,6 +18,3 @@ QByteArray WriteRtf(const QTextDocument& doc);
 // only when complete. Throws ECreateError when the file cannot be created, EWriteError when it
 // cannot be written.
 void SaveRtfFile(const QTextDocument& doc, const QString& path);
-
-// Replaces the file at `path` by `data` the same way; shared by the document formats.
-void SaveFileAtomically(const QByteArray& data, const QString& path);

@@ -5,7 +5,7 @@
 #include "platform/application.h"
 #include "platform/editcontrols.h"
 #include "platform/listbox.h"
-#include "platform/memocontrol.h"
+#include "tests/support/memocontrol.h"
 #include "platform/memoryedit.h"
 #include "spell/bridge/configform.h"
 #include "spell/bridge/dialogcontrol.h"

@@ -1,4 +1,4 @@
-#include "platform/memocontrol.h"
+#include "tests/support/memocontrol.h"
 #include "spell/parsers/editparsers.h"
 #include "spell/parsers/parserfactory.h"
 #include "spell/parsers/textparsers.h"

@@ -1,0 +1,59 @@
+#include "app/help/helpwindow.h"
+
+#include "platform/qt/qtapplication.h"
+
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(tr("Wren Help"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    Browser = new QTextBrowser(this);
+    Browser->setObjectName(QStringLiteral("HelpBrowser"));
+    // Topics link to each other inside the file; web addresses go to the desktop's browser.
+    Browser->setOpenLinks(true);
+    Browser->setOpenExternalLinks(true);
+    column->addWidget(Browser);
+    resize(640, 720);
+}
+
+QString THelpWindow::MissingFileMessage(const QString& file) {
+    return tr("Cannot find the help file %1.").arg(QFileInfo(file).fileName());
+}
+
+bool THelpWindow::ShowTopic(const QString& file, const QString& topic) {
+    const std::string resolved = TQtApplication::ResolveHelpFile(file.toStdString());
+    const QFileInfo info(resolved.empty() ? file : QString::fromStdString(resolved));
+    const bool found = info.isFile() && info.isReadable();
+    if (found) {
+        QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        if (!topic.isEmpty()) url.setFragment(topic);
+        // Help files are HTML whatever their extension.
+        Browser->setSource(url, QTextDocument::HtmlResource);
+        if (!topic.isEmpty()) Browser->scrollToAnchor(topic);
+    } else {
+        Browser->setSource(QUrl());
+        Browser->setPlainText(MissingFileMessage(file) + QLatin1Char('\n') +
+                              info.absoluteFilePath());
+    }
+    show();
+    raise();
+    activateWindow();
+    return found;
+}
+
+void RouteApplicationHelp(std::function<bool(const QString& file, const QString& topic)> show) {
+    if (!show) {
+        InstallQtApplication().SetHelpViewer(nullptr);
+        return;
+    }
+    InstallQtApplication().SetHelpViewer(
+        [show = std::move(show)](const std::string& file, const std::string& topic) {
+            return show(QString::fromStdString(file), QString::fromStdString(topic));
+        },
+        true);
+}

@@ -1,0 +1,145 @@
+// TRxRichEdit: the document as files and RTF text, and the switch to plain text.
+#include "app/richtext/rxrichedit.h"
+
+#include "app/formats/documentread.h"
+#include "app/formats/plaintext.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
+#include "platform/errors.h"
+#include "platform/qt/qtfiles.h"
+
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <algorithm>
+#include <string>
+
+namespace {
+
+bool IsPlainTextPath(const QString& path, bool plainTextMode) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("txt")) return true;
+    if (ext == QLatin1String("rtf")) return false;
+    return plainTextMode;
+}
+
+// The document's text without pictures and objects.
+QString PlainContent(const QTextDocument& doc) {
+    QString text = doc.toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text;
+}
+
+} // namespace
+
+void TRxRichEdit::ReadFile(const QByteArray& data, bool asPlainText) {
+    QTextDocument* doc = document();
+    if (asPlainText) {
+        ResetDocument();
+        doc->setPlainText(DecodePlainText(data));
+    } else {
+        ResetDocument();
+        ReadRtf(data, *doc);
+    }
+}
+
+void TRxRichEdit::LoadFromFile(const QString& path) {
+    const QByteArray data = ReadDocumentFile(path);
+
+    QTextDocument* doc = document();
+    const bool wasUndo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    const bool plain = IsPlainTextPath(path, FPlainText);
+    bool loaded = false;
+    std::string error;
+    for (const bool asPlain : {plain, !plain}) {
+        try {
+            ReadFile(data, asPlain);
+            loaded = true;
+            break;
+        } catch (const EWrenError& e) {
+            error = e.what();
+        }
+    }
+    if (loaded && FPlainText) DropFormatting();
+    doc->setUndoRedoEnabled(wasUndo);
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    CaretToStart();
+    if (!loaded) throw EReadError(error.empty() ? "Error reading " + path.toStdString() : error);
+}
+
+void TRxRichEdit::SaveToFile(const QString& path) const {
+    const QByteArray data = IsPlainTextPath(path, FPlainText)
+                                ? EncodePlainText(PlainContent(*document()))
+                                : QByteArray(WriteRtf(*document()));
+    WriteFileAtomic(path, data);
+}
+
+QByteArray TRxRichEdit::RtfText() const {
+    return WriteRtf(*document());
+}
+
+void TRxRichEdit::SetRtfText(const QByteArray& rtf) {
+    QTextDocument* doc = document();
+    const bool wasUndo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    try {
+        ResetDocument();
+        ReadRtf(rtf, *doc);
+    } catch (...) {
+        doc->setUndoRedoEnabled(wasUndo);
+        CaretToStart();
+        throw;
+    }
+    if (FPlainText) DropFormatting();
+    doc->setUndoRedoEnabled(wasUndo);
+    doc->clearUndoRedoStacks();
+    CaretToStart();
+}
+
+void TRxRichEdit::DropFormatting() {
+    QTextDocument* doc = document();
+    const int start = SelStart();
+    const bool modified = doc->isModified();
+    const QString text = PlainContent(*doc);
+    const bool wasUndo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    ResetDocument();
+    doc->setPlainText(text);
+    doc->setUndoRedoEnabled(wasUndo);
+    doc->clearUndoRedoStacks();
+    doc->setModified(modified);
+    CaretToStart();
+    SetSelStart(start);
+}
+
+// One step of the undo history, so that Undo gives the formatted document back after a save as
+// plain text; the modified flag is left as it was.
+void TRxRichEdit::ConvertToPlainText() {
+    QTextDocument* doc = document();
+    const int start = SelStart();
+    const bool modified = doc->isModified();
+    const QString text = PlainContent(*doc);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    // What the removal leaves behind: the first paragraph's list, paragraph and character formats.
+    if (QTextList* list = c.currentList()) list->remove(c.block());
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
+    c.setCharFormat(QTextCharFormat());
+    c.insertText(text, QTextCharFormat());
+    c.endEditBlock();
+    doc->setModified(modified);
+    SetSelStart(std::min(start, TextLength()));
+}
+
+void TRxRichEdit::SetPlainText(bool on) {
+    if (on == FPlainText) return;
+    FPlainText = on;
+    setAcceptRichText(!on);
+    if (on) ConvertToPlainText();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The dialogs of the insert and print commands behind one interface, so that tests can script
+// the user's answers: the picture open dialog (openpic1), the Insert Object dialog and the printer
+// set-up dialog. TQtCommandDialogs shows the real ones.
+
+#include "app/window/windowdialogs.h"
+
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// What the Insert Object dialog returns: the file, and whether to link to it instead of
+// embedding a copy.
+struct TInsertObjectChoice {
+    QString FileName;
+    bool AsLink = false;
+};
+
+class TCommandDialogs {
+public:
+    virtual ~TCommandDialogs() = default;
+
+    // The picture open dialog; the chosen path, empty when the user cancels.
+    virtual std::optional<QString> OpenPicture(QWidget* owner,
+                                               const TFileDialogOptions& options) = 0;
+    // Empty when the user cancels.
+    virtual std::optional<TInsertObjectChoice> InsertObject(QWidget* owner) = 0;
+    // Lets the user choose a printer and its settings (a PDF file among them) into `printer`.
+    // False when the user cancels; the printer is then unchanged.
+    virtual bool PrinterSetup(QWidget* owner, QPrinter& printer) = 0;
+};
+
+class TQtCommandDialogs : public TCommandDialogs {
+public:
+    std::optional<QString> OpenPicture(QWidget* owner, const TFileDialogOptions& options) override;
+    std::optional<TInsertObjectChoice> InsertObject(QWidget* owner) override;
+    bool PrinterSetup(QWidget* owner, QPrinter& printer) override;
+};
+
+// The picture open dialog's settings as the window's design gives them (openpic1).
+inline const QString OpenPictureFilter = QStringLiteral(
+    "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
+    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
+    "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf");
+TFileDialogOptions OpenPictureDialogOptions();

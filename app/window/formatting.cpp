@@ -1,0 +1,203 @@
+// Formatting from the toolbar, the Font dialog and the colour panel, the window's colour
+// settings, and SyncToolbar, which shows the selection's attributes on the toolbar.
+
+#include "app/window/colorbutton.h"
+#include "app/window/panels.h"
+#include "app/window/umain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+// Presses one of the alignment buttons (group 5) and releases the other two.
+void PressAlignment(QToolButton* pressed, std::initializer_list<QToolButton*> group) {
+    for (QToolButton* button : group)
+        button->setChecked(button == pressed);
+}
+
+} // namespace
+
+void Tzmainform::SyncToolbar() {
+    // 1. Style buttons.
+    const int style = RichEdit1->Style();
+    boldbtn->SetDown((style & fsBold) != 0);
+    italicsbtn->SetDown((style & fsItalic) != 0);
+    underlinebtn->SetDown((style & fsUnderline) != 0);
+
+    // 2. Font name: an exact match in the list becomes the selected item; no match keeps it.
+    const QString fontName = RichEdit1->FontName();
+    if (fontlistcb->currentText() != fontName) {
+        const int index = fontlistcb->findText(fontName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) fontlistcb->setCurrentIndex(index);
+    }
+
+    // 3. Font size: a size that is not in the list leaves the list as it was.
+    const int size = RichEdit1->Size();
+    if (fontsizecb->currentText().toInt() != size) {
+        for (int i = 0; i < fontsizecb->count(); ++i) {
+            if (fontsizecb->itemText(i).toInt() == size) fontsizecb->setCurrentIndex(i);
+        }
+    }
+
+    // 4. Alignment; justified leaves the buttons as they are.
+    const auto alignGroup = {LeftAlign, CenterAlign, RightAlign};
+    switch (RichEdit1->Alignment()) {
+    case paLeftJustify:
+        PressAlignment(LeftAlign, alignGroup);
+        break;
+    case paRightJustify:
+        PressAlignment(RightAlign, alignGroup);
+        break;
+    case paCenter:
+        PressAlignment(CenterAlign, alignGroup);
+        break;
+    default:
+        break;
+    }
+
+    // 5. Bullets: any kind of numbering.
+    BulletsButton->setChecked(RichEdit1->Numbering() != nsNone);
+
+    // 6. The sample shows the selection's font on the document's background.
+    QFont sampleFont(fontName);
+    if (size > 0) sampleFont.setPointSize(size);
+    sampleFont.setBold((style & fsBold) != 0);
+    sampleFont.setItalic((style & fsItalic) != 0);
+    sampleFont.setUnderline((style & fsUnderline) != 0);
+    sampleFont.setStrikeOut((style & fsStrikeOut) != 0);
+    // Text in the automatic colour shows in the document's default text colour.
+    TColor color = RichEdit1->Color();
+    if (color == clWindowText || color == clDefault) color = RichEdit1->DefaultFontColor();
+    QPalette samplePalette = sampletext->palette();
+    samplePalette.setColor(QPalette::WindowText, ColorToQColor(color));
+    samplePalette.setColor(QPalette::Window, ColorToQColor(RichEdit1->BackgroundColor()));
+    if (sampletext->font() != sampleFont) sampletext->setFont(sampleFont);
+    if (sampletext->palette() != samplePalette) sampletext->setPalette(samplePalette);
+}
+
+void Tzmainform::RxRichEdit1KeyDown() {
+    SyncToolbar();
+}
+
+void Tzmainform::RxRichEdit1MouseDown() {
+    SyncToolbar();
+}
+
+void Tzmainform::ToggleStyleFlag(TdxfColorButton* button, int flag) {
+    button->SetDown(!button->Down());
+    SyncToolbar(); // the button shows again whether the selection has the flag
+    int style = RichEdit1->Style();
+    if (button->Down())
+        style &= ~flag;
+    else
+        style |= flag;
+    RichEdit1->SetStyle(style);
+    // The button's own click processing flips it next, so it shows the new state.
+}
+
+void Tzmainform::boldbtnClick() {
+    ToggleStyleFlag(boldbtn, fsBold);
+}
+
+void Tzmainform::underlinebtnClick() {
+    ToggleStyleFlag(underlinebtn, fsUnderline);
+}
+
+void Tzmainform::italicsbtnClick() {
+    ToggleStyleFlag(italicsbtn, fsItalic);
+}
+
+void Tzmainform::fontlistcbChange() {
+    RichEdit1->SetFontName(fontlistcb->currentText());
+    SyncToolbar();
+    RichEdit1->setFocus();
+}
+
+void Tzmainform::fontsizecbChange() {
+    RichEdit1->SetSize(fontsizecb->currentText().toInt());
+    SyncToolbar();
+    RichEdit1->setFocus();
+}
+
+void Tzmainform::LeftAlignClick(QToolButton* sender) {
+    // The button has already changed its own pressed state; pressing one releases the others.
+    if (sender->isChecked()) {
+        for (QToolButton* other : {LeftAlign, CenterAlign, RightAlign})
+            if (other != sender) other->setChecked(false);
+    }
+    RichEdit1->SetAlignment(sender->property("Tag").toInt());
+}
+
+void Tzmainform::BulletsButtonClick() {
+    RichEdit1->SetNumbering(BulletsButton->isChecked() ? nsBullet : nsNone);
+}
+
+void Tzmainform::Font1Click() {
+    const std::optional<TFontChoice> chosen = Dialogs().ChooseFont(this, fontd);
+    if (!chosen) return;
+    fontd = *chosen;
+    const QFont& font = chosen->Font;
+    int style = 0;
+    if (font.bold()) style |= fsBold;
+    if (font.italic()) style |= fsItalic;
+    if (font.underline()) style |= fsUnderline;
+    if (font.strikeOut()) style |= fsStrikeOut;
+    RichEdit1->SetStyle(style);
+    RichEdit1->SetFontName(font.family());
+    int points = qRound(font.pointSizeF());
+    if (points <= 0 && font.pixelSize() > 0) points = qRound(font.pixelSize() * 72.0 / 96.0);
+    if (points > 0) RichEdit1->SetSize(points);
+    RichEdit1->SetColor(QColorToColor(chosen->Color));
+    SyncToolbar();
+}
+
+void Tzmainform::Panel4Click(TSwatchPanel* sender) {
+    RichEdit1->SetColor(sender->Color());
+    SyncToolbar();
+}
+
+void Tzmainform::Panel19Click(TSwatchPanel* sender) {
+    RichEdit1->SetBackgroundColor(sender->Color());
+    SyncToolbar();
+}
+
+void Tzmainform::ApplyToolbarColor(TColor color) {
+    Panel2->SetColor(color);
+    for (TdxfColorButton* button :
+         {newfile, openbtn, speedbutton2, boldbtn, underlinebtn, italicsbtn, setupbtn, printbtn})
+        button->SetColor(ColorToQColor(color));
+}
+
+void Tzmainform::ToolbarsColor1Click() {
+    const std::optional<QColor> chosen =
+        Dialogs().ChooseColor(this, ColorToQColor(Panel2->Color()));
+    if (!chosen) return;
+    const TColor color = QColorToColor(*chosen);
+    ScrollBox1Panel->SetColor(color);
+    ApplyToolbarColor(color);
+}
+
+void Tzmainform::DefaultTextColor1Click() {
+    const std::optional<QColor> chosen =
+        Dialogs().ChooseColor(this, ColorToQColor(RichEdit1->DefaultFontColor()));
+    if (!chosen) return;
+    const TColor color = QColorToColor(*chosen);
+    RichEdit1->SetDefaultFontColor(color);
+    QPalette samplePalette = sampletext->palette();
+    samplePalette.setColor(QPalette::WindowText, *chosen);
+    sampletext->setPalette(samplePalette);
+    textcolor->setText(QString::number(color));
+}
+
+void Tzmainform::Documentbackgroundcolor1Click() {
+    const std::optional<QColor> chosen =
+        Dialogs().ChooseColor(this, ColorToQColor(RichEdit1->BackgroundColor()));
+    if (!chosen) return;
+    RichEdit1->SetBackgroundColor(QColorToColor(*chosen));
+    QPalette samplePalette = sampletext->palette();
+    samplePalette.setColor(QPalette::Window, *chosen);
+    sampletext->setPalette(samplePalette);
+}
