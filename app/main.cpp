@@ -8,16 +8,27 @@
 #include "app/window/umain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wren"));
+    QApplication::setApplicationVersion(QStringLiteral(WREN_VERSION));
+
+    // --help and --version print and exit here, before any window or dictionary is touched.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Wren, a word processor for rich text."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("document"),
+                                 QStringLiteral("The document to open at start."),
+                                 QStringLiteral("[document]"));
+    parser.process(application);
+
     InstallSpellCheckerServices("Wren");
 
     Tzmainform zmainform;
-    QStringList arguments = QApplication::arguments();
-    if (!arguments.isEmpty()) arguments.removeFirst();
-    zmainform.CommandLine = arguments;
+    zmainform.CommandLine = parser.positionalArguments();
 
     TAboutBox aboutBox;
     zmainform.AboutBox = &aboutBox;

@@ -181,3 +181,10 @@ TEST_F(WrenspellRun, DamagedDictionaryIsAnErrorNamingTheFile) {
         << shortFile.Out;
     EXPECT_NE(shortFile.Out.find("english.dct"), std::string::npos) << shortFile.Out;
 }
+
+TEST_F(WrenspellRun, VersionPrintsTheVersionAndSucceeds) {
+    // No file is needed and none is checked: the version alone, on standard output.
+    const TResult result = Run("--version");
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, "wrenspell " WREN_VERSION "\n");
+}

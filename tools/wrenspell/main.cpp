@@ -34,7 +34,8 @@ constexpr int kRepeatedWordText = 18; // "Repeated Word:"
 void Usage(std::FILE* to) {
     std::fputs("usage: wrenspell [-s] FILE...\n"
                "Prints FILE:LINE:COLUMN: WORD for each word the spell checker does not know.\n"
-               "  -s  also print the immediate suggestions for each word\n",
+               "  -s         also print the immediate suggestions for each word\n"
+               "  --version  print the version and exit\n",
                to);
 }
 
@@ -182,6 +183,9 @@ int main(int argc, char** argv) {
             withSuggestions = true;
         } else if (options && (arg == "-h" || arg == "--help")) {
             Usage(stdout);
+            return 0;
+        } else if (options && arg == "--version") {
+            std::puts("wrenspell " WREN_VERSION);
             return 0;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "wrenspell: unknown option %s\n", arg.c_str());
