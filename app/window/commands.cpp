@@ -88,6 +88,16 @@ void Tzmainform::Find1Click() {
     dialog->activateWindow();
 }
 
+void Tzmainform::FindNext1Click() {
+    auto* dialog =
+        findChild<TFindDialog*>(QStringLiteral("FindDialog1"), Qt::FindDirectChildrenOnly);
+    if (!dialog || dialog->FindText().isEmpty()) {
+        Find1Click();
+        return;
+    }
+    FindNextInEdit(*RichEdit1, dialog->FindText());
+}
+
 // ---- Help and links ----
 
 void Tzmainform::About1Click() {
