@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -140,6 +141,9 @@ void Tzmainform::CreateComponents() {
     RichEdit1->OnKeyDown = [this](TRxRichEdit*, int&, Qt::KeyboardModifiers) {
         Guard([this] { RxRichEdit1KeyDown(); });
     };
+    // The caption's "[*]" shows while the document has unsaved changes.
+    connect(RichEdit1->document(), &QTextDocument::modificationChanged, this,
+            &QWidget::setWindowModified);
     RichEdit1->OnMouseDown = [this](TRxRichEdit*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
         Guard([this] { RxRichEdit1MouseDown(); });
     };
@@ -533,7 +537,8 @@ void Tzmainform::HintToStatusBar(const QString& hint) {
 }
 
 void Tzmainform::SetDocumentCaption(const QString& name) {
-    setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + name);
+    setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + name + QStringLiteral("[*]"));
+    setWindowModified(RichEdit1->Modified());
 }
 
 void Tzmainform::showEvent(QShowEvent* event) {

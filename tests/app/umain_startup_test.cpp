@@ -331,3 +331,14 @@ TEST_F(MainWindowTest, StyleShortcutsToggleTheSelectionOnceAndTheToolbarFollows)
     }
     EXPECT_EQ(Form->RichEdit1->Text(), "word");
 }
+
+TEST_F(MainWindowTest, CaptionMarksUnsavedChanges) {
+    Show();
+    EXPECT_EQ(Form->windowTitle(), "Wren - untitled[*]");
+    EXPECT_FALSE(Form->isWindowModified());
+    Type("a");
+    EXPECT_TRUE(Form->isWindowModified());
+    Form->RichEdit1->SetModified(false); // as a save leaves it
+    EXPECT_FALSE(Form->isWindowModified());
+}
+
