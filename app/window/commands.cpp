@@ -10,6 +10,7 @@
 #include "app/window/umain.h"
 #include "platform/errors.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -71,13 +72,25 @@ void Tzmainform::Selectall1Click() {
 }
 
 // The find dialog is made on first use and stays, hidden when closed, for the rest of the run.
+namespace {
+
+// One find-next; the status bar says when the text is not there, and forgets it when it is.
+void FindAndReport(TRxRichEdit& edit, QStatusBar& statusBar, const QString& text) {
+    if (FindNextInEdit(edit, text))
+        statusBar.clearMessage();
+    else
+        statusBar.showMessage(QObject::tr("Cannot find \"%1\"").arg(text));
+}
+
+} // namespace
+
 void Tzmainform::Find1Click() {
     auto* dialog =
         findChild<TFindDialog*>(QStringLiteral("FindDialog1"), Qt::FindDirectChildrenOnly);
     if (!dialog) {
         dialog = new TFindDialog(this);
         dialog->OnFind = [this](TFindDialog* sender) {
-            Guard([&] { FindNextInEdit(*RichEdit1, sender->FindText()); });
+            Guard([&] { FindAndReport(*RichEdit1, *StatusBar1, sender->FindText()); });
         };
     }
     // Screen position: the window's left edge + 10, and the document control's offset inside
@@ -86,6 +99,16 @@ void Tzmainform::Find1Click() {
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+}
+
+void Tzmainform::FindNext1Click() {
+    auto* dialog =
+        findChild<TFindDialog*>(QStringLiteral("FindDialog1"), Qt::FindDirectChildrenOnly);
+    if (!dialog || dialog->FindText().isEmpty()) {
+        Find1Click();
+        return;
+    }
+    FindAndReport(*RichEdit1, *StatusBar1, dialog->FindText());
 }
 
 // ---- Help and links ----

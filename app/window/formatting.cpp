@@ -110,6 +110,23 @@ void Tzmainform::italicsbtnClick() {
     ToggleStyleFlag(italicsbtn, fsItalic);
 }
 
+void Tzmainform::ToggleSelectionStyle(int flag) {
+    RichEdit1->SetStyle(RichEdit1->Style() ^ flag);
+    SyncToolbar();
+}
+
+void Tzmainform::Bold1Click() {
+    ToggleSelectionStyle(fsBold);
+}
+
+void Tzmainform::Italic1Click() {
+    ToggleSelectionStyle(fsItalic);
+}
+
+void Tzmainform::Underline1Click() {
+    ToggleSelectionStyle(fsUnderline);
+}
+
 void Tzmainform::fontlistcbChange() {
     RichEdit1->SetFontName(fontlistcb->currentText());
     SyncToolbar();

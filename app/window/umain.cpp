@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -140,6 +141,9 @@ void Tzmainform::CreateComponents() {
     RichEdit1->OnKeyDown = [this](TRxRichEdit*, int&, Qt::KeyboardModifiers) {
         Guard([this] { RxRichEdit1KeyDown(); });
     };
+    // The caption's "[*]" shows while the document has unsaved changes.
+    connect(RichEdit1->document(), &QTextDocument::modificationChanged, this,
+            &QWidget::setWindowModified);
     RichEdit1->OnMouseDown = [this](TRxRichEdit*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
         Guard([this] { RxRichEdit1MouseDown(); });
     };
@@ -353,17 +357,22 @@ void Tzmainform::CreateMenus() {
 
     File1 = MainMenu1->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    New1 = AddMenuItem(File1, "New1", tr("New"), tr("Create a new Wren file"), none, 26,
+    New1 = AddMenuItem(File1, "New1", tr("New"), tr("Create a new Wren file"),
+                       QKeySequence(QKeySequence::New), 26,
                        &Tzmainform::newfileClick);
-    Open1 = AddMenuItem(File1, "Open1", tr("Open"), tr("Open existing Wren file"), none, 0,
+    Open1 = AddMenuItem(File1, "Open1", tr("Open"), tr("Open existing Wren file"),
+                        QKeySequence(QKeySequence::Open), 0,
                         &Tzmainform::openbtnClick);
     separator(File1, "N6");
-    Save1 = AddMenuItem(File1, "Save1", tr("Save"), tr("Save current"), none, 25,
+    Save1 = AddMenuItem(File1, "Save1", tr("Save"), tr("Save current"),
+                        QKeySequence(QKeySequence::Save), 25,
                         &Tzmainform::SpeedButton2Click);
-    Saveas1 = AddMenuItem(File1, "Saveas1", tr("Save as..."), tr("Save to new file"), none, -1,
+    Saveas1 = AddMenuItem(File1, "Saveas1", tr("Save as..."), tr("Save to new file"),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), -1,
                           &Tzmainform::Saveas1Click);
     separator(File1, "N7");
-    Print1 = AddMenuItem(File1, "Print1", tr("Print"), tr("Print document"), none, 5,
+    Print1 = AddMenuItem(File1, "Print1", tr("Print"), tr("Print document"),
+                         QKeySequence(QKeySequence::Print), 5,
                          &Tzmainform::Print1Click);
     PrinterSetup1 = AddMenuItem(File1, "PrinterSetup1", tr("Printer Setup"), tr("Printer setup"),
                                 none, 6, &Tzmainform::PrinterSetup1Click);
@@ -376,12 +385,24 @@ void Tzmainform::CreateMenus() {
     Undo1 = AddMenuItem(Edit1, "Undo1", tr("Undo"), tr("Undo"), none, 22, &Tzmainform::Undo1Click);
     Redo1 =
         AddMenuItem(Edit1, "Redo1", tr("Redo"), tr("Redo undo"), none, 24, &Tzmainform::Redo1Click);
+    // Ctrl+Y as in most word processors, Ctrl+Shift+Z as on the X11 desktops.
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     separator(Edit1, "N2");
     Font1 = AddMenuItem(Edit1, "Font1", tr("Font..."), tr("Select font for selected/next text"),
                         none, 11, &Tzmainform::Font1Click);
+    Bold1 = AddMenuItem(Edit1, "Bold1", tr("Bold"), tr("Toggle bold"),
+                        QKeySequence(QKeySequence::Bold), -1, &Tzmainform::Bold1Click);
+    Italic1 = AddMenuItem(Edit1, "Italic1", tr("Italic"), tr("Toggle italic"),
+                          QKeySequence(QKeySequence::Italic), -1, &Tzmainform::Italic1Click);
+    Underline1 = AddMenuItem(Edit1, "Underline1", tr("Underline"), tr("Toggle underline"),
+                             QKeySequence(QKeySequence::Underline), -1,
+                             &Tzmainform::Underline1Click);
     separator(Edit1, "N3");
     Find1 = AddMenuItem(Edit1, "Find1", tr("Find..."), tr("Find in text..."),
                         QKeySequence(Qt::CTRL | Qt::Key_F), 12, &Tzmainform::Find1Click);
+    FindNext1 = AddMenuItem(Edit1, "FindNext1", tr("Find Next"), tr("Find the text again"),
+                            QKeySequence(Qt::Key_F3), -1, &Tzmainform::FindNext1Click);
     separator(Edit1, "N4");
     Cut2 = AddMenuItem(Edit1, "Cut2", tr("Cut"), tr("Cut to clipboard"),
                        QKeySequence(Qt::CTRL | Qt::Key_X), 13, &Tzmainform::Cut1Click);
@@ -391,7 +412,8 @@ void Tzmainform::CreateMenus() {
                          QKeySequence(Qt::SHIFT | Qt::Key_Insert), 15, &Tzmainform::Paste1Click);
     Cut1 = AddMenuItem(Edit1, "Cut1", tr("Delete"), tr("Delete selected"),
                        QKeySequence(Qt::CTRL | Qt::Key_Delete), 16, &Tzmainform::Delete1click);
-    Selectall1 = AddMenuItem(Edit1, "Selectall1", tr("Select All"), tr("Select all"), none, 17,
+    Selectall1 = AddMenuItem(Edit1, "Selectall1", tr("Select All"), tr("Select all"),
+                             QKeySequence(QKeySequence::SelectAll), 17,
                              &Tzmainform::Selectall1Click);
     separator(Edit1, "N5");
     Insertpicture1 =
@@ -515,7 +537,8 @@ void Tzmainform::HintToStatusBar(const QString& hint) {
 }
 
 void Tzmainform::SetDocumentCaption(const QString& name) {
-    setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + name);
+    setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + name + QStringLiteral("[*]"));
+    setWindowModified(RichEdit1->Modified());
 }
 
 void Tzmainform::showEvent(QShowEvent* event) {
@@ -554,7 +577,7 @@ bool Tzmainform::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
         for (QAction* item : findChildren<QAction*>()) {
-            if (!item->shortcut().isEmpty() && item->shortcut() == pressed && item->isEnabled()) {
+            if (item->shortcuts().contains(pressed) && item->isEnabled()) {
                 event->ignore();
                 return true;
             }

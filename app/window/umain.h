@@ -122,7 +122,11 @@ public:
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* Font1 = nullptr;
+    QAction* Bold1 = nullptr;
+    QAction* Italic1 = nullptr;
+    QAction* Underline1 = nullptr;
     QAction* Find1 = nullptr;
+    QAction* FindNext1 = nullptr;
     QAction* Cut2 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
@@ -185,6 +189,11 @@ public:
     void LeftAlignClick(QToolButton* sender);
     void BulletsButtonClick();
     void Font1Click();
+    // Menu and keyboard toggles of one style flag of the selection (or of the next text).
+    void Bold1Click();
+    void Italic1Click();
+    void Underline1Click();
+    void ToggleSelectionStyle(int flag);
     void Panel4Click(TSwatchPanel* sender);
     void Panel19Click(TSwatchPanel* sender);
     void ToolbarsColor1Click();
@@ -210,6 +219,8 @@ public:
     void Delete1click();
     void Selectall1Click();
     void Find1Click();
+    // Searches the find dialog's text again; opens the dialog when there is nothing to repeat.
+    void FindNext1Click();
     void Insertpicture1Click();
     void Insertobject1Click();
     void Print1Click();

@@ -252,3 +252,23 @@ TEST_F(CommandsTest, WordwrapKeepsAnUnmodifiedDocumentUnmodified) {
 } // namespace
 
 #include "commands_test.moc"
+
+namespace {
+
+TEST_F(CommandsTest, FindSaysInTheStatusBarWhenTheTextIsNotThere) {
+    Show();
+    SetText(QStringLiteral("alpha beta"));
+    TFindDialog* dialog = OpenFind();
+    ASSERT_NE(dialog, nullptr);
+    FindNext(dialog, QStringLiteral("delta"));
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("Cannot find \"delta\""));
+    FindNext(dialog, QStringLiteral("beta"));
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QString());
+    // Find Next repeats the dialog's text; past the last match it says so too.
+    Form->FindNext1->trigger();
+    EXPECT_EQ(Selection(), std::make_pair(6, 4));
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("Cannot find \"beta\""));
+    EXPECT_TRUE(Script->Shown.empty());
+}
+
+} // namespace

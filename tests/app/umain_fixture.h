@@ -178,7 +178,8 @@ protected:
         QApplication::sendEvent(widget, &release);
     }
 
-    QString Caption() const { return Form->windowTitle(); }
+    // The caption's text; the unsaved-changes mark "[*]" is checked on its own.
+    QString Caption() const { return QString(Form->windowTitle()).remove(QStringLiteral("[*]")); }
 
     QTemporaryDir Folder;
     TScriptedDialogs* Script = nullptr;

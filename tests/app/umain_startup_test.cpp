@@ -1,5 +1,6 @@
 // Start-up, the window's design, the caption rule, hints and the standard error box.
 
+#include "app/window/colorbutton.h"
 #include "platform/errors.h"
 #include "umain_fixture.h"
 
@@ -120,22 +121,22 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsHintsShortcutsAndPictures) {
     };
     Tzmainform& f = *Form;
     const Item items[] = {
-        {f.New1, "New", "Create a new Wren file", {}, true},
-        {f.Open1, "Open", "Open existing Wren file", {}, true},
-        {f.Save1, "Save", "Save current", {}, true},
-        {f.Saveas1, "Save as...", "Save to new file", {}, false},
-        {f.Print1, "Print", "Print document", {}, true},
+        {f.New1, "New", "Create a new Wren file", QKeySequence("Ctrl+N"), true},
+        {f.Open1, "Open", "Open existing Wren file", QKeySequence("Ctrl+O"), true},
+        {f.Save1, "Save", "Save current", QKeySequence("Ctrl+S"), true},
+        {f.Saveas1, "Save as...", "Save to new file", QKeySequence("Ctrl+Shift+S"), false},
+        {f.Print1, "Print", "Print document", QKeySequence("Ctrl+P"), true},
         {f.PrinterSetup1, "Printer Setup", "Printer setup", {}, true},
         {f.Exit1, "Exit", "Exit Wren", {}, true},
         {f.Undo1, "Undo", "Undo", {}, true},
-        {f.Redo1, "Redo", "Redo undo", {}, true},
+        {f.Redo1, "Redo", "Redo undo", QKeySequence("Ctrl+Y"), true},
         {f.Font1, "Font...", "Select font for selected/next text", {}, true},
         {f.Find1, "Find...", "Find in text...", QKeySequence("Ctrl+F"), true},
         {f.Cut2, "Cut", "Cut to clipboard", QKeySequence("Ctrl+X"), true},
         {f.Copy1, "Copy", "Copy selected text", QKeySequence("Ctrl+C"), true},
         {f.Paste1, "Paste", "Paste from clipboard", QKeySequence("Shift+Ins"), true},
         {f.Cut1, "Delete", "Delete selected", QKeySequence("Ctrl+Del"), true},
-        {f.Selectall1, "Select All", "Select all", {}, true},
+        {f.Selectall1, "Select All", "Select all", QKeySequence("Ctrl+A"), true},
         {f.Insertpicture1, "Insert picture...", "Inserts a picture from file", {}, true},
         {f.Insertobject1, "Insert object...", "Insert ole container", {}, true},
         {f.ToolbarVisible1, "Toolbar Visible", "", {}, false},
@@ -251,3 +252,93 @@ TEST_F(MainWindowTest, MenuShortcutsReachTheWindowBeforeTheTextControl) {
     QApplication::sendEvent(Form->RichEdit1, &override);
     EXPECT_FALSE(override.isAccepted()); // the control does not claim Ctrl+Del
 }
+
+// Delivers a key press to the window's shortcuts the way the window system does; true when a
+// shortcut took it (the key press itself then never reaches the focused widget).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods, const QString& text,
+                                               bool autorep, ushort count);
+
+TEST_F(MainWindowTest, StandardShortcutsTriggerTheirMenuItemsOnceFromTheText) {
+    Show();
+    Form->activateWindow();
+    Form->RichEdit1->setFocus();
+    QCoreApplication::processEvents();
+    Tzmainform& f = *Form;
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QAction* action;
+    } cases[] = {
+        {Qt::Key_N, Qt::ControlModifier, f.New1},
+        {Qt::Key_O, Qt::ControlModifier, f.Open1},
+        {Qt::Key_S, Qt::ControlModifier, f.Save1},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, f.Saveas1},
+        {Qt::Key_P, Qt::ControlModifier, f.Print1},
+        {Qt::Key_B, Qt::ControlModifier, f.Bold1},
+        {Qt::Key_I, Qt::ControlModifier, f.Italic1},
+        {Qt::Key_U, Qt::ControlModifier, f.Underline1},
+        {Qt::Key_Y, Qt::ControlModifier, f.Redo1},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, f.Redo1},
+        {Qt::Key_F3, Qt::NoModifier, f.FindNext1},
+        {Qt::Key_A, Qt::ControlModifier, f.Selectall1},
+        {Qt::Key_F, Qt::ControlModifier, f.Find1},
+        {Qt::Key_X, Qt::ControlModifier, f.Cut2},
+        {Qt::Key_C, Qt::ControlModifier, f.Copy1},
+        {Qt::Key_Insert, Qt::ShiftModifier, f.Paste1},
+        {Qt::Key_Delete, Qt::ControlModifier, f.Cut1},
+        {Qt::Key_F7, Qt::NoModifier, f.SpellCheck1},
+        {Qt::Key_F1, Qt::NoModifier, f.Contents1},
+    };
+    for (const auto& c : cases) {
+        const QKeySequence pressed(QKeyCombination(c.modifiers, Qt::Key(c.key)));
+        SCOPED_TRACE(pressed.toString().toStdString());
+        ASSERT_NE(c.action, nullptr);
+        EXPECT_TRUE(c.action->shortcuts().contains(pressed)); // shown beside the menu item
+        // Counted instead of run: no dialogs, files or printers in this test.
+        QObject::disconnect(c.action, &QAction::triggered, Form.get(), nullptr);
+        int triggered = 0;
+        const auto counter =
+            QObject::connect(c.action, &QAction::triggered, [&] { ++triggered; });
+        EXPECT_TRUE(qt_sendShortcutOverrideEvent(Form->RichEdit1, 0, c.key, c.modifiers,
+                                                 QString(), false, 1));
+        EXPECT_EQ(triggered, 1);
+        QObject::disconnect(counter);
+    }
+}
+
+TEST_F(MainWindowTest, StyleShortcutsToggleTheSelectionOnceAndTheToolbarFollows) {
+    Show();
+    Type("word");
+    Form->RichEdit1->SetSelection(0, 4);
+    const struct {
+        QAction* action;
+        int flag;
+        TdxfColorButton* button;
+    } cases[] = {
+        {Form->Bold1, fsBold, Form->boldbtn},
+        {Form->Italic1, fsItalic, Form->italicsbtn},
+        {Form->Underline1, fsUnderline, Form->underlinebtn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action->text().toStdString());
+        c.action->trigger();
+        EXPECT_EQ(Form->RichEdit1->Style() & c.flag, c.flag);
+        EXPECT_TRUE(c.button->Down());
+        c.action->trigger();
+        EXPECT_EQ(Form->RichEdit1->Style() & c.flag, 0);
+        EXPECT_FALSE(c.button->Down());
+    }
+    EXPECT_EQ(Form->RichEdit1->Text(), "word");
+}
+
+TEST_F(MainWindowTest, CaptionMarksUnsavedChanges) {
+    Show();
+    EXPECT_EQ(Form->windowTitle(), "Wren - untitled[*]");
+    EXPECT_FALSE(Form->isWindowModified());
+    Type("a");
+    EXPECT_TRUE(Form->isWindowModified());
+    Form->RichEdit1->SetModified(false); // as a save leaves it
+    EXPECT_FALSE(Form->isWindowModified());
+}
+
