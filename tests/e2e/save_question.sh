@@ -64,7 +64,7 @@ menu alt+f Up Return # File > Exit
 escape_question
 menu alt+f Return    # File > New
 escape_question
-wait_window "^Wren - $work/doc.txt\$" > /dev/null
+wait_window "^Wren - $work/doc.txt\\*?\$" > /dev/null # "*": unsaved changes
 menu alt+f Down Down Return # File > Save
 sleep 1
 menu alt+f Up Return # File > Exit: saved, so no question
