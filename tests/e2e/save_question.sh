@@ -9,34 +9,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 printf 'keep me\n' > "$work/doc.txt"
 
+export E2E_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lib.sh"
 inner=$(cat <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 wren="$1"; work="$2"
 export XDG_CONFIG_HOME="$work/config"
 export HOME="$work"
 
-wait_window() { # name pattern -> window id
-  for _ in $(seq 1 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "window '$1' did not appear" >&2
-  return 1
-}
-gone_window() { # name pattern
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "window '$1' did not close" >&2
-  return 1
-}
-menu() { # keys on the main window
-  xdotool windowfocus --sync "$main"
-  sleep 0.3
-  xdotool key --delay 150 "$@"
-}
 # Escape at the question, which must then be gone with wren still running.
 escape_question() {
   question=$(wait_window '^Wren$')
@@ -68,9 +48,7 @@ wait_window "^Wren - $work/doc.txt\\*?\$" > /dev/null # "*": unsaved changes
 menu alt+f Down Down Return # File > Save
 sleep 1
 menu alt+f Up Return # File > Exit: saved, so no question
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then echo "wren did not end" >&2; exit 1; fi
-wait $pid || { echo "wren failed:" >&2; cat "$work/wren.log" >&2; exit 1; }
+wait_exit
 INNER
 )
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$wren" "$work"

@@ -7,31 +7,14 @@ wren="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+export E2E_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lib.sh"
 inner=$(cat <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 wren="$1"; work="$2"
 export XDG_CONFIG_HOME="$work/config"
 ini="$XDG_CONFIG_HOME/wren/wren26.ini"
 purple=8388736 # 0x800080, the colour panel's "Purple" swatch
-
-wait_window() { # name pattern -> window id
-  for _ in $(seq 1 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "window '$1' did not appear" >&2
-  return 1
-}
-
-wait_exit() { # pid
-  for _ in $(seq 1 200); do
-    kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
-    sleep 0.1
-  done
-  echo "wren did not exit" >&2
-  return 1
-}
 
 start() {
   "$wren" >> "$work/wren.log" 2>&1 &
@@ -44,7 +27,7 @@ start() {
 
 exit_wren() { # File > Exit, the last item of the File menu
   xdotool key --delay 150 alt+f Up Return
-  wait_exit "$pid"
+  wait_exit
 }
 
 pixel() { # x y -> colour as the window shows it, "#RRGGBB"

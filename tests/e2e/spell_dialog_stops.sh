@@ -22,55 +22,21 @@ done
 printf 'Line one has Teh here.\nWe recieve mail and the the post.\nA qwerp wrod, a zorblax qwerp.\n' \
   > "$work/doc.txt"
 
+export E2E_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lib.sh"
 inner=$(cat <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 work="$1"; shots="$2"
 export XDG_CONFIG_HOME="$work/config"
 export XDG_DATA_HOME="$work/data"
 export HOME="$work"
 
-wait_window() { # name pattern -> window id
-  for _ in $(seq 1 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "window '$1' did not appear" >&2
-  return 1
-}
-gone_window() { # name pattern
-  for _ in $(seq 1 300); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "window '$1' did not close" >&2
-  return 1
-}
-# Keys for the spell dialog; then time for the check to reach its next stop.
-answer() {
-  xdotool windowfocus --sync "$dialog"
-  sleep 0.3
-  xdotool key --delay 120 "$@"
-  sleep 1.5
-}
 # Change and Change All pressed at a fresh stop: both must be disabled (empty word field).
 blind() {
   xdotool windowfocus --sync "$dialog"
   sleep 0.3
   xdotool key --delay 150 alt+h alt+c
   sleep 1
-}
-# Clicks into the replacement field and types a replacement, then Change.
-change_to() {
-  xdotool windowfocus --sync "$dialog"
-  sleep 0.3
-  xdotool mousemove --window "$dialog" 150 42 click 1
-  sleep 0.2
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$1"
-  sleep 0.3
-  xdotool key alt+h
-  sleep 1.5
 }
 
 "$work/bin/wren" "$work/doc.txt" > "$work/wren.log" 2>&1 &
@@ -103,9 +69,7 @@ sleep 0.3
 xdotool key --delay 150 alt+f Down Down Return # File > Save
 sleep 1
 xdotool key --delay 150 alt+f Up Return # File > Exit
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then echo "wren did not end" >&2; exit 1; fi
-wait $pid || { echo "wren failed:" >&2; cat "$work/wren.log" >&2; exit 1; }
+wait_exit
 INNER
 )
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work" "$shots"

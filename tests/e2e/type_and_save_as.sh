@@ -6,22 +6,15 @@ wren="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+export E2E_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lib.sh"
 inner=$(cat <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 wren="$1"; work="$2"
 export XDG_CONFIG_HOME="$work/config"
 target="$work/saved by test.rtf"
 text="Hello from the end-to-end test"
 
-wait_window() { # name pattern -> window id
-  for _ in $(seq 1 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "window '$1' did not appear" >&2
-  return 1
-}
 
 "$wren" > "$work/wren.log" 2>&1 &
 pid=$!
