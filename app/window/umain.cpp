@@ -470,7 +470,7 @@ void Tzmainform::FormCreate() {
     ProgramDir = QCoreApplication::applicationDirPath();
     if (!ProgramDir.endsWith(QLatin1Char('/'))) ProgramDir += QLatin1Char('/');
     // The application's hint event reaches HintToStatusBar through event() (status tips).
-    setWindowTitle(ApplicationTitle());
+    setWindowTitle(ApplicationTitle() + QStringLiteral("[*]")); // "[*]": see SetDocumentCaption
 
     QStringList families = QFontDatabase::families(QFontDatabase::Any);
     // The design's font is listed too where the system stands another font in for it (Arial is
