@@ -3,6 +3,7 @@
 #include "app/richtext/rxrichedit.h"
 
 #include "app/richtext/linkfinder.h"
+#include "app/richtext/longparagraphs.h"
 #include "app/richtext/longwordwrap.h"
 #include "platform/qt/qteditcontrols.h"
 
@@ -416,7 +417,7 @@ QString TRxRichEdit::SelText() const {
 
 void TRxRichEdit::SetSelText(const QString& text) {
     QTextCursor c = textCursor();
-    c.insertText(text);
+    LongParagraphs::InsertText(c, text);
     setTextCursor(c);
 }
 

@@ -3,6 +3,7 @@
 #include "app/richtext/rxrichedit.h"
 
 #include "app/richtext/documentformat.h"
+#include "app/richtext/longparagraphs.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
@@ -55,7 +56,19 @@ bool TRxRichEdit::canInsertFromMimeData(const QMimeData* source) const {
 QMimeData* TRxRichEdit::createMimeDataFromSelection() const {
     QMimeData* data = QTextEdit::createMimeDataFromSelection();
     const QTextCursor sel = textCursor();
-    if (FPlainText || !data || !sel.hasSelection()) return data;
+    if (!data || !sel.hasSelection()) return data;
+    if (FPlainText) {
+        QString text = LongParagraphs::SelectedText(sel);
+        if (text.size() == sel.selectionEnd() - sel.selectionStart()) return data;
+        // Qt's own data would show the soft breaks as paragraph breaks.
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        text.replace(QChar::LineSeparator, u'\n');
+        text.replace(QChar::Nbsp, u' ');
+        delete data;
+        data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
     // The selection as RTF, with its pictures, for ourselves and other word processors.
     QTextDocument part;
     part.setDefaultFont(document()->defaultFont());
@@ -69,6 +82,12 @@ QMimeData* TRxRichEdit::createMimeDataFromSelection() const {
                                  DocumentImage(*document(), f.toImageFormat()));
             }
         }
+    }
+    if (LongParagraphs::Join(part)) {
+        delete data;
+        data = new QMimeData;
+        data->setText(part.toPlainText());
+        data->setHtml(part.toHtml());
     }
     try {
         data->setData(RtfMimeType, WriteRtf(part));
@@ -121,6 +140,12 @@ void TRxRichEdit::insertFromMimeData(const QMimeData* source) {
     }
     if (source->hasImage()) {
         InsertPicture(qvariant_cast<QImage>(source->imageData()));
+        ensureCursorVisible();
+        return;
+    }
+    if (source->hasText() && !source->hasHtml() &&
+        textCursor().blockFormat().hasProperty(SoftBreakProperty)) {
+        SetSelText(source->text()); // its paragraph breaks must not take the soft-break mark
         ensureCursorVisible();
         return;
     }
