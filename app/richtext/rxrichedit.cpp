@@ -358,18 +358,15 @@ void TRxRichEdit::ResetDocument() {
     QTextDocument* doc = document();
     doc->clear();
     doc->setProperty("wrenImageCounter", 0);
-    // The caret stays at the start while a file streams in: moving it afterwards from the end
-    // of a large document would lay the whole document out at once.
-    QTextCursor c(doc);
-    c.setKeepPositionOnInsert(true);
-    setTextCursor(c);
     setCurrentCharFormat(QTextCharFormat());
+    // No caret while a file streams in, as QTextEdit loads its own: a caret would be pushed
+    // along (its anchor moves even where its position keeps), and placing it afterwards would
+    // lay the whole document out at once where only the first page is needed.
+    setTextCursor(QTextCursor());
 }
 
 void TRxRichEdit::CaretToStart() {
-    QTextCursor c(document());
-    c.setKeepPositionOnInsert(false);
-    setTextCursor(c);
+    setTextCursor(QTextCursor(document()));
 }
 
 void TRxRichEdit::Clear() {
