@@ -67,6 +67,8 @@ TEST_F(RxRichEditTest, LongLinesAreSplitForDisplayAndSavedByteForByte) {
             EXPECT_LE(b.length() - 1, LongParagraphs::SplitLength);
         EXPECT_FALSE(Edit->CanUndo());
         EXPECT_FALSE(Edit->Modified());
+        EXPECT_EQ(Edit->SelStart(), 0);
+        EXPECT_EQ(Edit->SelLength(), 0);
 
         const QString again = PathOf(QStringLiteral("again-") + c.name);
         Edit->SaveToFile(again);
@@ -92,7 +94,11 @@ TEST_F(RxRichEditTest, TypingIntoASplitLineKeepsItOneLine) {
     const QTextBlock second = Edit->document()->begin().next();
     ASSERT_TRUE(LongParagraphs::IsSoftBreak(second));
 
-    // Enter at the start of a piece, Enter inside one, text with a line break typed into one.
+    // Typing at the start after the load, Enter at the start of a piece and inside one, text
+    // with a line break typed into one.
+    Type("<");
+    EXPECT_EQ(Edit->SelStart(), 1);
+    Edit->Undo();
     Edit->SetSelStart(second.position() + 10);
     Press(*Edit, Qt::Key_Return);
     Edit->SetSelStart(second.position());
