@@ -55,6 +55,8 @@ enum TDocumentProperty {
     PictureBlipProperty = QTextFormat::UserProperty + 7,
     PictureSourceSizeProperty = QTextFormat::UserProperty + 8,
     DoubleUnderlineProperty = QTextFormat::UserProperty + 9,
+    // On a block format: the block continues the previous block's paragraph (longparagraphs.h).
+    SoftBreakProperty = QTextFormat::UserProperty + 10,
 };
 
 // Paper size and margins in twips; 0 where unknown (the printer's own then apply).

@@ -1,57 +1,32 @@
+// TRxRichEdit: the control itself, the attributes of the selection and of the whole document,
+// the selection and the text.
 #include "app/richtext/rxrichedit.h"
 
-#include "app/richtext/documentformat.h"
-#include "app/formats/documentread.h"
 #include "app/richtext/linkfinder.h"
+#include "app/richtext/longparagraphs.h"
 #include "app/richtext/longwordwrap.h"
-#include "app/formats/plaintext.h"
-#include "app/formats/rtf/rtfreader.h"
-#include "app/formats/rtf/rtfwriter.h"
-#include "platform/errors.h"
-#include "platform/qt/qtfiles.h"
-// qteditcontrols.h needs these complete for its inline QPointer accessors.
 #include "platform/qt/qteditcontrols.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QFontMetrics>
-#include <QKeyEvent>
+// qteditcontrols.h needs these complete for its inline QPointer accessors.
 #include <QLineEdit>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QScrollBar>
-#include <QStyle>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
-#include <QTextLayout>
+#include <QTextDocument>
 #include <QTextList>
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <vector>
 
 namespace {
 
-// Embedded files are held in the document; larger ones are refused.
-constexpr qint64 MaxEmbeddedFileSize = qint64(256) << 20;
 constexpr int MaxFontNameLength = 31;
 // Bullets raise the indent after the bullet to this many points.
 constexpr double BulletIndentPoints = 10.0;
 // Paragraph indents are held in pixels at 96 per inch.
 constexpr double PixelsPerPoint = 96.0 / 72.0;
-
-const QString RtfMimeType = QStringLiteral("text/rtf");
 
 // ---- Colours ----
 
@@ -383,18 +358,15 @@ void TRxRichEdit::ResetDocument() {
     QTextDocument* doc = document();
     doc->clear();
     doc->setProperty("wrenImageCounter", 0);
-    // The caret stays at the start while a file streams in: moving it afterwards from the end
-    // of a large document would lay the whole document out at once.
-    QTextCursor c(doc);
-    c.setKeepPositionOnInsert(true);
-    setTextCursor(c);
     setCurrentCharFormat(QTextCharFormat());
+    // No caret while a file streams in, as QTextEdit loads its own: a caret would be pushed
+    // along (its anchor moves even where its position keeps), and placing it afterwards would
+    // lay the whole document out at once where only the first page is needed.
+    setTextCursor(QTextCursor());
 }
 
 void TRxRichEdit::CaretToStart() {
-    QTextCursor c(document());
-    c.setKeepPositionOnInsert(false);
-    setTextCursor(c);
+    setTextCursor(QTextCursor(document()));
 }
 
 void TRxRichEdit::Clear() {
@@ -442,7 +414,7 @@ QString TRxRichEdit::SelText() const {
 
 void TRxRichEdit::SetSelText(const QString& text) {
     QTextCursor c = textCursor();
-    c.insertText(text);
+    LongParagraphs::InsertText(c, text);
     setTextCursor(c);
 }
 
@@ -466,115 +438,6 @@ void TRxRichEdit::SetModified(bool modified) {
     document()->setModified(modified);
 }
 
-
-void TRxRichEdit::Undo() {
-    undo();
-}
-void TRxRichEdit::Redo() {
-    redo();
-}
-bool TRxRichEdit::CanUndo() const {
-    return document()->isUndoAvailable();
-}
-bool TRxRichEdit::CanRedo() const {
-    return document()->isRedoAvailable();
-}
-
-void TRxRichEdit::CutToClipboard() {
-    cut();
-}
-void TRxRichEdit::CopyToClipboard() {
-    copy();
-}
-void TRxRichEdit::PasteFromClipboard() {
-    paste();
-}
-bool TRxRichEdit::CanPaste() const {
-    return canPaste();
-}
-
-bool TRxRichEdit::canInsertFromMimeData(const QMimeData* source) const {
-    if (!source) return false;
-    if (FPlainText) return source->hasText();
-    return source->hasImage() || source->hasFormat(RtfMimeType) ||
-           QTextEdit::canInsertFromMimeData(source);
-}
-
-QMimeData* TRxRichEdit::createMimeDataFromSelection() const {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
-    const QTextCursor sel = textCursor();
-    if (FPlainText || !data || !sel.hasSelection()) return data;
-    // The selection as RTF, with its pictures, for ourselves and other word processors.
-    QTextDocument part;
-    part.setDefaultFont(document()->defaultFont());
-    QTextCursor(&part).insertFragment(sel.selection());
-    for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (f.isImageFormat()) {
-                const QString name = f.toImageFormat().name();
-                part.addResource(QTextDocument::ImageResource, QUrl(name),
-                                 DocumentImage(*document(), f.toImageFormat()));
-            }
-        }
-    }
-    try {
-        data->setData(RtfMimeType, WriteRtf(part));
-    } catch (const EWrenError&) {
-        // The other formats are still on offer.
-    }
-    return data;
-}
-
-void TRxRichEdit::InsertRtf(const QByteArray& rtf) {
-    QTextDocument part;
-    part.setDefaultFont(document()->defaultFont());
-    ReadRtf(rtf, part);
-    // Pictures move over under new names of this document.
-    QTextCursor pc(&part);
-    for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            const QTextCharFormat f = frag.charFormat();
-            if (!f.isImageFormat()) continue;
-            QTextImageFormat image = f.toImageFormat();
-            const QTextImageFormat moved = MakeDocumentImageFormat(
-                *document(), DocumentImage(part, image), QSizeF(image.width(), image.height()));
-            image.setName(moved.name());
-            pc.setPosition(frag.position());
-            pc.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
-            pc.setCharFormat(image);
-        }
-    }
-    QTextCursor c = textCursor();
-    c.insertFragment(QTextDocumentFragment(&part));
-    setTextCursor(c);
-}
-
-void TRxRichEdit::insertFromMimeData(const QMimeData* source) {
-    if (!source) return;
-    if (FPlainText) {
-        if (source->hasText()) SetSelText(source->text());
-        ensureCursorVisible();
-        return;
-    }
-    if (source->hasFormat(RtfMimeType)) {
-        try {
-            InsertRtf(source->data(RtfMimeType));
-            ensureCursorVisible();
-            return;
-        } catch (const EWrenError&) {
-            // Damaged RTF: take the clipboard's other formats.
-        }
-    }
-    if (source->hasImage()) {
-        InsertPicture(qvariant_cast<QImage>(source->imageData()));
-        ensureCursorVisible();
-        return;
-    }
-    QTextEdit::insertFromMimeData(source);
-}
-
 int TRxRichEdit::FindText(const QString& text, int start, int length) const {
     if (text.isEmpty()) return -1;
     const int size = TextLength();
@@ -584,68 +447,6 @@ int TRxRichEdit::FindText(const QString& text, int start, int length) const {
     const QTextCursor found = document()->find(text, start);
     if (found.isNull() || found.selectionEnd() > end) return -1;
     return found.selectionStart();
-}
-
-void TRxRichEdit::InsertPicture(const QImage& image) {
-    if (image.isNull() || FPlainText) return;
-    QTextCursor c = textCursor();
-    c.insertImage(MakeDocumentImageFormat(*document(), image));
-    setTextCursor(c);
-}
-
-void TRxRichEdit::InsertObject(const QString& path, bool asLink) {
-    if (FPlainText) return;
-    QFileInfo info(path);
-    QByteArray data;
-    if (!asLink) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EReadError("Cannot open file \"" + path.toStdString() + "\"");
-        if (file.size() > MaxEmbeddedFileSize)
-            throw EReadError("File \"" + path.toStdString() + "\" is too large to embed");
-        data = file.readAll();
-    }
-    // Shown as an icon with the file's name under it.
-    const QString name = info.fileName();
-    const QFontMetrics fm(font());
-    const int width = std::max(64, std::min(240, fm.horizontalAdvance(name) + 8));
-    QImage picture(width, 40 + fm.height() + 4, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter p(&picture);
-        const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-        icon.paint(&p, QRect((width - 32) / 2, 4, 32, 32));
-        p.setPen(Qt::black);
-        p.setFont(font());
-        p.drawText(QRect(0, 40, width, fm.height() + 4), Qt::AlignCenter,
-                   fm.elidedText(name, Qt::ElideMiddle, width - 4));
-    }
-    QTextImageFormat format = MakeDocumentImageFormat(*document(), picture);
-    format.setProperty(ObjectClassProperty, DocumentPackageClass);
-    format.setProperty(ObjectFileNameProperty, name);
-    if (asLink)
-        format.setProperty(ObjectLinkProperty, info.absoluteFilePath());
-    else
-        format.setProperty(ObjectDataProperty, data);
-    QTextCursor c = textCursor();
-    c.insertImage(format);
-    setTextCursor(c);
-}
-
-QPrinter* TRxRichEdit::Printer() const {
-    if (FPrinter) return FPrinter;
-    if (!FOwnPrinter) FOwnPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return FOwnPrinter.get();
-}
-
-void TRxRichEdit::Print(const QString& title) {
-    QPrinter* printer = Printer();
-    if (printer->outputFormat() == QPrinter::NativeFormat &&
-        (printer->printerName().isEmpty() || !printer->isValid()))
-        throw EWrenError("There is no default printer currently selected");
-    printer->setDocName(title);
-    document()->print(printer);
-    if (printer->printerState() == QPrinter::Error) throw EWrenError("Printing failed");
 }
 
 TCustomMemo& TRxRichEdit::AsMemo() {

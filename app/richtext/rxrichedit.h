@@ -204,6 +204,7 @@ private:
     void DropFormatting();
     void ConvertToPlainText();
     void InsertRtf(const QByteArray& rtf);
+    bool SoftBreakKey(QKeyEvent* event);
 
     bool FPlainText = false;
     QPrinter* FPrinter = nullptr;

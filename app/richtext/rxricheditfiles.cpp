@@ -2,6 +2,7 @@
 #include "app/richtext/rxrichedit.h"
 
 #include "app/formats/documentread.h"
+#include "app/richtext/longparagraphs.h"
 #include "app/formats/plaintext.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
@@ -26,22 +27,40 @@ bool IsPlainTextPath(const QString& path, bool plainTextMode) {
 
 // The document's text without pictures and objects.
 QString PlainContent(const QTextDocument& doc) {
-    QString text = doc.toPlainText();
+    QString text = LongParagraphs::PlainText(doc);
     text.remove(QChar::ObjectReplacementCharacter);
     return text;
+}
+
+// Holds the document's change signal and layout back while a file comes in and is split: Qt would
+// otherwise lay out each very long paragraph whole before it is split.
+class TLoadBatch {
+public:
+    explicit TLoadBatch(QTextDocument* doc) : FCursor(doc) { FCursor.beginEditBlock(); }
+    ~TLoadBatch() { FCursor.endEditBlock(); }
+    TLoadBatch(const TLoadBatch&) = delete;
+    TLoadBatch& operator=(const TLoadBatch&) = delete;
+
+private:
+    QTextCursor FCursor;
+};
+
+QByteArray DocumentRtf(const QTextDocument& doc) {
+    if (const auto joined = LongParagraphs::JoinedCopy(doc)) return WriteRtf(*joined);
+    return WriteRtf(doc);
 }
 
 } // namespace
 
 void TRxRichEdit::ReadFile(const QByteArray& data, bool asPlainText) {
     QTextDocument* doc = document();
-    if (asPlainText) {
-        ResetDocument();
+    ResetDocument();
+    TLoadBatch batch(doc);
+    if (asPlainText)
         doc->setPlainText(DecodePlainText(data));
-    } else {
-        ResetDocument();
+    else
         ReadRtf(data, *doc);
-    }
+    LongParagraphs::Split(*doc);
 }
 
 void TRxRichEdit::LoadFromFile(const QString& path) {
@@ -73,12 +92,12 @@ void TRxRichEdit::LoadFromFile(const QString& path) {
 void TRxRichEdit::SaveToFile(const QString& path) const {
     const QByteArray data = IsPlainTextPath(path, FPlainText)
                                 ? EncodePlainText(PlainContent(*document()))
-                                : QByteArray(WriteRtf(*document()));
+                                : DocumentRtf(*document());
     WriteFileAtomic(path, data);
 }
 
 QByteArray TRxRichEdit::RtfText() const {
-    return WriteRtf(*document());
+    return DocumentRtf(*document());
 }
 
 void TRxRichEdit::SetRtfText(const QByteArray& rtf) {
@@ -87,7 +106,9 @@ void TRxRichEdit::SetRtfText(const QByteArray& rtf) {
     doc->setUndoRedoEnabled(false);
     try {
         ResetDocument();
+        TLoadBatch batch(doc);
         ReadRtf(rtf, *doc);
+        LongParagraphs::Split(*doc);
     } catch (...) {
         doc->setUndoRedoEnabled(wasUndo);
         CaretToStart();
@@ -107,7 +128,11 @@ void TRxRichEdit::DropFormatting() {
     const bool wasUndo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     ResetDocument();
-    doc->setPlainText(text);
+    {
+        TLoadBatch batch(doc);
+        doc->setPlainText(text);
+        LongParagraphs::Split(*doc);
+    }
     doc->setUndoRedoEnabled(wasUndo);
     doc->clearUndoRedoStacks();
     doc->setModified(modified);
@@ -132,6 +157,7 @@ void TRxRichEdit::ConvertToPlainText() {
     c.setBlockCharFormat(QTextCharFormat());
     c.setCharFormat(QTextCharFormat());
     c.insertText(text, QTextCharFormat());
+    LongParagraphs::Split(*doc);
     c.endEditBlock();
     doc->setModified(modified);
     SetSelStart(std::min(start, TextLength()));

@@ -1,7 +1,9 @@
 // TRxRichEdit: the mouse and the keyboard: links under the mouse open on a click, Ctrl+Y redoes.
 #include "app/richtext/rxrichedit.h"
 
+#include "app/richtext/documentformat.h"
 #include "app/richtext/linkfinder.h"
+#include "app/richtext/longparagraphs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -70,7 +72,36 @@ void TRxRichEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (!isReadOnly() && SoftBreakKey(event)) {
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+// The keys that act differently at a soft break (longparagraphs.h): Enter starts a real
+// paragraph, and Delete and Backspace remove the character beyond the break, which the user
+// cannot see. True when the key has been handled.
+bool TRxRichEdit::SoftBreakKey(QKeyEvent* event) {
+    QTextCursor c = textCursor();
+    if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+        if (!c.blockFormat().hasProperty(SoftBreakProperty)) return false;
+        c.insertBlock(LongParagraphs::WithoutMark(c.blockFormat()), c.block().charFormat());
+        setTextCursor(c);
+        ensureCursorVisible();
+        return true;
+    }
+    if (c.hasSelection()) return false;
+    if (event->matches(QKeySequence::Delete) && c.atBlockEnd() &&
+        LongParagraphs::IsSoftBreak(c.block().next()) && c.block().next().length() > 1) {
+        c.movePosition(QTextCursor::NextCharacter);
+        setTextCursor(c); // Qt deletes from there
+    } else if (event->key() == Qt::Key_Backspace && c.atBlockStart() &&
+               LongParagraphs::IsSoftBreak(c.block()) && c.block().previous().length() > 1) {
+        c.movePosition(QTextCursor::PreviousCharacter);
+        setTextCursor(c);
+    }
+    return false;
 }
 
 void TRxRichEdit::mousePressEvent(QMouseEvent* event) {

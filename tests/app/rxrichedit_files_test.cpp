@@ -2,6 +2,7 @@
 // other format, plain-text mode drops formatting and objects.
 
 #include "app/formats/documentread.h"
+#include "app/richtext/longparagraphs.h"
 #include "platform/errors.h"
 #include "rxrichedit_helpers.h"
 
@@ -211,7 +212,7 @@ TEST_F(RxRichEditTest, VeryLongWordsWrapAnywhere) {
     Edit->LoadFromFile(path);
     EXPECT_EQ(Edit->wordWrapMode(), QTextOption::WrapAnywhere);
     EXPECT_GT(Edit->document()->documentLayout()->documentSize().height(), 1000.0);
-    EXPECT_TRUE(Edit->Text().contains(QString(20000, u'x')));
+    EXPECT_TRUE(LongParagraphs::PlainText(*Edit->document()).contains(QString(20000, u'x')));
 
     Edit->Clear();
     EXPECT_EQ(Edit->wordWrapMode(), QTextOption::WordWrap);

@@ -1,0 +1,153 @@
+// TRxRichEdit: undo, the clipboard and pastes: the selection goes out as RTF too, and RTF and
+// pictures come in with their formatting (plain text only in plain-text mode).
+#include "app/richtext/rxrichedit.h"
+
+#include "app/richtext/documentformat.h"
+#include "app/richtext/longparagraphs.h"
+#include "app/formats/rtf/rtfreader.h"
+#include "app/formats/rtf/rtfwriter.h"
+#include "platform/errors.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace {
+
+const QString RtfMimeType = QStringLiteral("text/rtf");
+
+} // namespace
+
+void TRxRichEdit::Undo() {
+    undo();
+}
+void TRxRichEdit::Redo() {
+    redo();
+}
+bool TRxRichEdit::CanUndo() const {
+    return document()->isUndoAvailable();
+}
+bool TRxRichEdit::CanRedo() const {
+    return document()->isRedoAvailable();
+}
+
+void TRxRichEdit::CutToClipboard() {
+    cut();
+}
+void TRxRichEdit::CopyToClipboard() {
+    copy();
+}
+void TRxRichEdit::PasteFromClipboard() {
+    paste();
+}
+bool TRxRichEdit::CanPaste() const {
+    return canPaste();
+}
+
+bool TRxRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    if (!source) return false;
+    if (FPlainText) return source->hasText();
+    return source->hasImage() || source->hasFormat(RtfMimeType) ||
+           QTextEdit::canInsertFromMimeData(source);
+}
+
+QMimeData* TRxRichEdit::createMimeDataFromSelection() const {
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    const QTextCursor sel = textCursor();
+    if (!data || !sel.hasSelection()) return data;
+    if (FPlainText) {
+        QString text = LongParagraphs::SelectedText(sel);
+        if (text.size() == sel.selectionEnd() - sel.selectionStart()) return data;
+        // Qt's own data would show the soft breaks as paragraph breaks.
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        text.replace(QChar::LineSeparator, u'\n');
+        text.replace(QChar::Nbsp, u' ');
+        delete data;
+        data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+    // The selection as RTF, with its pictures, for ourselves and other word processors.
+    QTextDocument part;
+    part.setDefaultFont(document()->defaultFont());
+    QTextCursor(&part).insertFragment(sel.selection());
+    for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QString name = f.toImageFormat().name();
+                part.addResource(QTextDocument::ImageResource, QUrl(name),
+                                 DocumentImage(*document(), f.toImageFormat()));
+            }
+        }
+    }
+    if (LongParagraphs::Join(part)) {
+        delete data;
+        data = new QMimeData;
+        data->setText(part.toPlainText());
+        data->setHtml(part.toHtml());
+    }
+    try {
+        data->setData(RtfMimeType, WriteRtf(part));
+    } catch (const EWrenError&) {
+        // The other formats are still on offer.
+    }
+    return data;
+}
+
+void TRxRichEdit::InsertRtf(const QByteArray& rtf) {
+    QTextDocument part;
+    part.setDefaultFont(document()->defaultFont());
+    ReadRtf(rtf, part);
+    // Pictures move over under new names of this document.
+    QTextCursor pc(&part);
+    for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QTextCharFormat f = frag.charFormat();
+            if (!f.isImageFormat()) continue;
+            QTextImageFormat image = f.toImageFormat();
+            const QTextImageFormat moved = MakeDocumentImageFormat(
+                *document(), DocumentImage(part, image), QSizeF(image.width(), image.height()));
+            image.setName(moved.name());
+            pc.setPosition(frag.position());
+            pc.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
+            pc.setCharFormat(image);
+        }
+    }
+    QTextCursor c = textCursor();
+    c.insertFragment(QTextDocumentFragment(&part));
+    setTextCursor(c);
+}
+
+void TRxRichEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source) return;
+    if (FPlainText) {
+        if (source->hasText()) SetSelText(source->text());
+        ensureCursorVisible();
+        return;
+    }
+    if (source->hasFormat(RtfMimeType)) {
+        try {
+            InsertRtf(source->data(RtfMimeType));
+            ensureCursorVisible();
+            return;
+        } catch (const EWrenError&) {
+            // Damaged RTF: take the clipboard's other formats.
+        }
+    }
+    if (source->hasImage()) {
+        InsertPicture(qvariant_cast<QImage>(source->imageData()));
+        ensureCursorVisible();
+        return;
+    }
+    if (source->hasText() && !source->hasHtml() &&
+        textCursor().blockFormat().hasProperty(SoftBreakProperty)) {
+        SetSelText(source->text()); // its paragraph breaks must not take the soft-break mark
+        ensureCursorVisible();
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}
