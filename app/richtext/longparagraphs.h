@@ -21,8 +21,11 @@ class QTextDocument;
 
 namespace LongParagraphs {
 
-// Paragraphs longer than this are split; blocks get at most this many characters.
-constexpr int SplitLength = 4096;
+// Paragraphs longer than this are split; blocks get at most this many characters. A display break
+// shows (a new line, the paragraph's spacing and indents), so the bound lies far beyond any
+// paragraph people write (some 2,500 words) while a block stays quick to lay out again on a
+// keystroke.
+constexpr int SplitLength = 16384;
 
 // Splits every paragraph longer than SplitLength, preferring to break after a space or a hyphen
 // and never inside a character pair or before a combining mark. Enters the undo history when it
