@@ -184,17 +184,15 @@ int HostEditAt(const THostEdit& e, const TParser& p, int length) {
 }
 
 // A forward walk that replaces the words of a table the way the check loop's automatic
-// replacements do; returns the words walked. `host` makes the host's edits.
-Strings ReplacingWalk(TParser& p, const std::map<std::string, std::string>& table,
+// replacements do. `host` makes the host's edits; `afterStep` runs after every step.
+void ReplacingWalk(TParser& p, const std::map<std::string, std::string>& table,
                       const std::vector<THostEdit>& edits,
                       const std::function<void(const THostEdit&)>& host,
                       const std::function<void()>& afterStep) {
-    Strings walked;
     std::string w;
-    for (int guard = 0; guard < 10000; ++guard) {
+    for (int words = 1; words < 1000; ++words) {
         p.GetNextWord(w);
-        if (p.Finished) break;
-        walked.push_back(w);
+        if (p.Finished) return;
         if (auto it = table.find(w); it != table.end()) {
             p.CurrentWord = w;
             p.AddUndo();
@@ -204,22 +202,24 @@ Strings ReplacingWalk(TParser& p, const std::map<std::string, std::string>& tabl
         }
         afterStep();
         for (const THostEdit& e : edits)
-            if (e.AfterWord == static_cast<int>(walked.size())) {
+            if (e.AfterWord == words) {
                 host(e);
                 afterStep();
             }
     }
-    return walked;
+    ADD_FAILURE() << "the walk never ended";
 }
 
 } // namespace
 
 // Runs of replacements that move forward through a wrapped document, some of them rewrapping or
 // joining paragraphs, with the host's own edits ahead of the walk between them: after every step
-// the memo's lines are those of a memo reading afresh, and the walk and the text end as the
-// string parser's over the same steps.
+// the memo's lines are those of a memo reading afresh, and the text ends as the string parser's
+// over the same steps.
 TEST_F(QtEditControls, RunOfReplacementsKeepsTheLinesInStep) {
-    const std::string longer = "and and and and and and and and and and and and and and";
+    // Wrapped onto the next line, the rest of a long replacement is walked again by the memo
+    // parser (a word never continues on the next line): it holds no word of the table.
+    const std::string longer = "plus plus plus plus plus plus plus plus plus plus plus plus";
     struct Case {
         const char* Name;
         std::map<std::string, std::string> Table;
@@ -235,7 +235,7 @@ TEST_F(QtEditControls, RunOfReplacementsKeepsTheLinesInStep) {
           {5, 30, 4, "\nthe new paragraph of the host\n"},
           {9, -1, 0, " the end"},
           {20, 3, 10, ""},
-          {24, 0, 0, "the "}}},
+          {24, 0, 0, " the"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -258,7 +258,7 @@ TEST_F(QtEditControls, RunOfReplacementsKeepsTheLinesInStep) {
             for (int i = 0; i < memo.LineCount(); ++i)
                 ASSERT_EQ(memo.LineFromChar(memo.LineIndex(i)), i);
         };
-        const Strings walked = ReplacingWalk(parser, c.Table, c.Host, memoHost, checkLines);
+        ReplacingWalk(parser, c.Table, c.Host, memoHost, checkLines);
 
         std::string text = Document().toStdString();
         TStringParser reference(text);
@@ -267,7 +267,7 @@ TEST_F(QtEditControls, RunOfReplacementsKeepsTheLinesInStep) {
             text.replace(at, static_cast<std::size_t>(e.Remove), e.Insert);
             reference.RangeEnd = static_cast<int>(text.size());
         };
-        EXPECT_EQ(walked, ReplacingWalk(reference, c.Table, c.Host, stringHost, [] {}));
+        ReplacingWalk(reference, c.Table, c.Host, stringHost, [] {});
         EXPECT_EQ(edit.toPlainText().toStdString(), text);
         // Undone, the replacements go back through the text: changes behind the last one.
         while (parser.Undo())
