@@ -4,6 +4,7 @@
 //   BM_StringParserRun/<misspelled every n words>  "teh" -> "thee" over a 4 MB string
 //   BM_QTextEditRun/<replacements>                 the same through the memo parser over a
 //                                                  QTextEdit laid out at 800 pixels, wrapping
+//   BM_QTextEditCursorsAlone/<replacements>        the same edits through text cursors alone
 //
 // The text is made here: ordinary words in paragraphs of 60, with "teh" every n words. A run
 // whose time grows with the square of the text shows up as a rising time per replacement.
@@ -14,7 +15,9 @@
 #include "spell/parsers/editparsers.h"
 #include "spell/parsers/textparsers.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -96,10 +99,48 @@ void BM_QTextEditRun(benchmark::State& state) {
     Report(state, replaced);
 }
 
+// The same replacements made straight through text cursors, one edit block each, without the
+// memo or the parser: the floor the document and its layout set under BM_QTextEditRun.
+void BM_QTextEditCursorsAlone(benchmark::State& state) {
+    const int replacements = static_cast<int>(state.range(0));
+    constexpr int gap = 10;
+    const QString text = QString::fromLatin1(
+        Text(static_cast<std::size_t>(replacements) * gap * 6, gap, "\n").c_str());
+    QTextEdit edit;
+    edit.resize(800, 600);
+    edit.show();
+    int replaced = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit.setPlainText(text);
+        edit.document()->documentLayout()->documentSize(); // laid out, as the memo leaves it
+        state.ResumeTiming();
+        replaced = 0;
+        int shift = 0;
+        for (qsizetype at = text.indexOf(QLatin1String("teh")); at >= 0;
+             at = text.indexOf(QLatin1String("teh"), at + 3)) {
+            QTextCursor c(edit.document());
+            c.setPosition(static_cast<int>(at) + shift);
+            c.setPosition(static_cast<int>(at) + shift + 3, QTextCursor::KeepAnchor);
+            c.beginEditBlock();
+            c.insertText(QStringLiteral("thee"));
+            c.endEditBlock();
+            ++shift;
+            ++replaced;
+        }
+    }
+    Report(state, replaced);
+}
+
 } // namespace
 
 BENCHMARK(BM_StringParserRun)->Arg(35)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextEditRun)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextEditCursorsAlone)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
