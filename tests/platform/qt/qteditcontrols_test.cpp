@@ -11,7 +11,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -163,6 +165,114 @@ TEST_F(QtEditControls, TextEditLinesFollowTheLayout) {
     ExpectSameAsFresh(memo, &edit);
     edit.clear();
     EXPECT_EQ(memo.LineCount(), 0);
+}
+
+namespace {
+
+// What the host does between two words of a run: replaces `Remove` characters `Ahead`
+// characters behind the end of the current word (-1: at the end of the text) by `Insert`.
+struct THostEdit {
+    int AfterWord; // the number of words walked
+    int Ahead;
+    int Remove;
+    const char* Insert;
+};
+
+// Where a host edit falls: a 0-based position in a text of `length` characters.
+int HostEditAt(const THostEdit& e, const TParser& p, int length) {
+    return e.Ahead < 0 ? length : std::min(p.Position - 1 + p.WordLength + e.Ahead, length);
+}
+
+// A forward walk that replaces the words of a table the way the check loop's automatic
+// replacements do. `host` makes the host's edits; `afterStep` runs after every step.
+void ReplacingWalk(TParser& p, const std::map<std::string, std::string>& table,
+                      const std::vector<THostEdit>& edits,
+                      const std::function<void(const THostEdit&)>& host,
+                      const std::function<void()>& afterStep) {
+    std::string w;
+    for (int words = 1; words < 1000; ++words) {
+        p.GetNextWord(w);
+        if (p.Finished) return;
+        if (auto it = table.find(w); it != table.end()) {
+            p.CurrentWord = w;
+            p.AddUndo();
+            p.SetUndoKind(ukAutomaticReplace);
+            p.SelectWord();
+            p.ReplaceWord(it->second);
+        }
+        afterStep();
+        for (const THostEdit& e : edits)
+            if (e.AfterWord == words) {
+                host(e);
+                afterStep();
+            }
+    }
+    ADD_FAILURE() << "the walk never ended";
+}
+
+} // namespace
+
+// Runs of replacements that move forward through a wrapped document, some of them rewrapping or
+// joining paragraphs, with the host's own edits ahead of the walk between them: after every step
+// the memo's lines are those of a memo reading afresh, and the text ends as the string parser's
+// over the same steps.
+TEST_F(QtEditControls, RunOfReplacementsKeepsTheLinesInStep) {
+    // Wrapped onto the next line, the rest of a long replacement is walked again by the memo
+    // parser (a word never continues on the next line): it holds no word of the table.
+    const std::string longer = "plus plus plus plus plus plus plus plus plus plus plus plus";
+    struct Case {
+        const char* Name;
+        std::map<std::string, std::string> Table;
+        std::vector<THostEdit> Host;
+    } cases[] = {
+        {"growing", {{"the", "thee"}, {"God", "Goddd"}}, {}},
+        {"shrinking", {{"the", ""}, {"earth", "e"}, {"and", "&"}}, {}},
+        {"rewrapping", {{"and", longer}, {"face", "f"}}, {}},
+        {"first and last words", {{"In", "At the very start"}, {"light", "dark and bright"}}, {}},
+        {"host edits ahead",
+         {{"the", "thee"}, {"upon", "on"}},
+         {{2, 0, 0, " the"},
+          {5, 30, 4, "\nthe new paragraph of the host\n"},
+          {9, -1, 0, " the end"},
+          {20, 3, 10, ""},
+          {24, 0, 0, " the"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTextEdit edit;
+        edit.setPlainText(Document());
+        edit.resize(300, 200);
+        edit.show();
+        TQtTextEditMemo memo(&edit);
+        TCustomMemoParser parser(&memo);
+        auto memoHost = [&](const THostEdit& e) {
+            QTextCursor k(edit.document());
+            const int at = HostEditAt(e, parser, memo.GetTextLen());
+            k.setPosition(at);
+            k.setPosition(std::min(at + e.Remove, memo.GetTextLen()), QTextCursor::KeepAnchor);
+            k.insertText(QString::fromLatin1(e.Insert));
+            parser.RangeEnd = memo.GetTextLen();
+        };
+        auto checkLines = [&] {
+            ExpectSameAsFresh(memo, &edit);
+            for (int i = 0; i < memo.LineCount(); ++i)
+                ASSERT_EQ(memo.LineFromChar(memo.LineIndex(i)), i);
+        };
+        ReplacingWalk(parser, c.Table, c.Host, memoHost, checkLines);
+
+        std::string text = Document().toStdString();
+        TStringParser reference(text);
+        auto stringHost = [&](const THostEdit& e) {
+            const std::size_t at = HostEditAt(e, reference, static_cast<int>(text.size()));
+            text.replace(at, static_cast<std::size_t>(e.Remove), e.Insert);
+            reference.RangeEnd = static_cast<int>(text.size());
+        };
+        ReplacingWalk(reference, c.Table, c.Host, stringHost, [] {});
+        EXPECT_EQ(edit.toPlainText().toStdString(), text);
+        // Undone, the replacements go back through the text: changes behind the last one.
+        while (parser.Undo())
+            checkLines();
+    }
 }
 
 TEST_F(QtEditControls, EmptyAndNonLatinText) {
