@@ -161,60 +161,8 @@ qreal TQtTextMemoCore::LayoutWidth(QTextDocument* doc) const {
     return doc->textWidth();
 }
 
-TQtTextMemoCore::TSpan TQtTextMemoCore::Span(std::size_t i) const {
-    TSpan span = FLines[i];
-    if (i >= FPendingFrom) {
-        span.Start += FPendingShift;
-        span.BlockStart += FPendingShift;
-        span.Block += FPendingBlocks;
-    }
-    return span;
-}
-
-void TQtTextMemoCore::Settle(std::size_t upTo) const {
-    upTo = std::min(upTo, FLines.size());
-    for (std::size_t i = FPendingFrom; i < upTo; ++i) {
-        FLines[i].Start += FPendingShift;
-        FLines[i].BlockStart += FPendingShift;
-        FLines[i].Block += FPendingBlocks;
-    }
-    if (FPendingFrom < upTo) FPendingFrom = upTo;
-    if (FPendingFrom >= FLines.size()) {
-        FPendingFrom = NoPending;
-        FPendingShift = 0;
-        FPendingBlocks = 0;
-    }
-}
-
-std::size_t TQtTextMemoCore::LineAt(int pos) const {
-    std::size_t lo = 0, hi = FLines.size(); // the answer lies in [lo, hi)
-    while (hi - lo > 1) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (Span(mid).Start <= pos)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-std::size_t TQtTextMemoCore::FirstLineOfBlock(int block) const {
-    std::size_t lo = 0, hi = FLines.size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (Span(mid).Block < block)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
 void TQtTextMemoCore::Invalidate() const {
     FLines.clear();
-    FPendingFrom = NoPending;
-    FPendingShift = 0;
-    FPendingBlocks = 0;
     FComplete = false;
     FDirtyFrom = -1;
     FChangePending = false;
@@ -297,15 +245,13 @@ void TQtTextMemoCore::Sync() const {
     if (FDirtyFrom >= 0) {
         // Paragraphs before the one that holds the first change keep their lines.
         const int block = doc->findBlock(std::clamp(FDirtyFrom, 0, TextLength())).blockNumber();
-        const std::size_t first = FirstLineOfBlock(block);
-        Settle(first);
-        FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(first), FLines.end());
-        Settle(FLines.size()); // nothing pending is left behind the lines kept
+        auto it = std::lower_bound(FLines.begin(), FLines.end(), block,
+                                   [](const TSpan& s, int b) { return s.Block < b; });
+        FLines.erase(it, FLines.end());
         FComplete = false;
         FDirtyFrom = -1;
     }
     if (!FComplete) {
-        Settle(FLines.size());
         FBuilding = true;
         QAbstractTextDocumentLayout* layout = doc->documentLayout();
         if (!qobject_cast<QPlainTextDocumentLayout*>(layout))
@@ -324,17 +270,21 @@ bool TQtTextMemoCore::Splice() const {
     QTextDocument* doc = FDoc.data();
     if (FLines.empty() || doc->characterCount() <= 1) return false;
     const int delta = FChangeAdded - FChangeRemoved;
-    const TSpan last = Span(FLines.size() - 1);
-    const int oldLength = last.Start + last.Length;
+    const int oldLength = FLines.back().Start + FLines.back().Length;
     // The paragraphs the change touched, before and after it, with one more on either side in
     // case the change was reported a character short.
-    int firstBlock = Span(LineAt(std::clamp(FChangeFrom, 0, oldLength))).Block;
-    int lastOld = Span(LineAt(std::clamp(FChangeFrom + FChangeRemoved, 0, oldLength))).Block;
+    auto lineAt = [this](int pos) {
+        auto it = std::upper_bound(FLines.begin(), FLines.end(), pos,
+                                   [](int p, const TSpan& s) { return p < s.Start; });
+        return it == FLines.begin() ? 0 : static_cast<int>(it - FLines.begin()) - 1;
+    };
+    int firstBlock = FLines[lineAt(std::clamp(FChangeFrom, 0, oldLength))].Block;
+    int lastOld = FLines[lineAt(std::clamp(FChangeFrom + FChangeRemoved, 0, oldLength))].Block;
     firstBlock = std::max(firstBlock - 1, 0);
     const int newLength = TextLength();
     int lastNew =
         doc->findBlock(std::clamp(FChangeFrom + FChangeAdded, 0, newLength)).blockNumber();
-    const int oldBlocks = last.Block + 1;
+    const int oldBlocks = FLines.back().Block + 1;
     const int newBlocks = doc->blockCount();
     if (lastOld + 1 < oldBlocks && lastNew + 1 < newBlocks) {
         ++lastOld;
@@ -347,28 +297,18 @@ bool TQtTextMemoCore::Splice() const {
     std::vector<TSpan> fresh;
     AppendLines(fresh, firstBlock, lastNew);
     FBuilding = false;
-    const std::size_t lo = FirstLineOfBlock(firstBlock);
-    const std::size_t hi = FirstLineOfBlock(lastOld + 1);
-    // The lines behind the change keep the shift pending, to be settled when a later change or
-    // a question reaches them. A change before the lines still pending settles them all: one
-    // shift cannot stand for two.
-    if (FPendingFrom > hi) Settle(FLines.size());
-    Settle(lo);
-    if (fresh.size() == hi - lo) {
-        std::copy(fresh.begin(), fresh.end(), FLines.begin() + static_cast<std::ptrdiff_t>(lo));
-    } else {
-        const auto at = FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(lo),
-                                     FLines.begin() + static_cast<std::ptrdiff_t>(hi));
-        FLines.insert(at, fresh.begin(), fresh.end());
+    auto lo = std::lower_bound(FLines.begin(), FLines.end(), firstBlock,
+                               [](const TSpan& s, int b) { return s.Block < b; });
+    auto hi = std::lower_bound(lo, FLines.end(), lastOld + 1,
+                               [](const TSpan& s, int b) { return s.Block < b; });
+    const int blockShift = lastNew - lastOld;
+    for (auto it = hi; it != FLines.end(); ++it) {
+        it->Start += delta;
+        it->BlockStart += delta;
+        it->Block += blockShift;
     }
-    FPendingShift += delta;
-    FPendingBlocks += lastNew - lastOld;
-    FPendingFrom = lo + fresh.size();
-    if (FPendingFrom >= FLines.size() || (FPendingShift == 0 && FPendingBlocks == 0)) {
-        FPendingFrom = NoPending;
-        FPendingShift = 0;
-        FPendingBlocks = 0;
-    }
+    const auto at = FLines.erase(lo, hi);
+    FLines.insert(at, fresh.begin(), fresh.end());
     return true;
 }
 
@@ -494,7 +434,7 @@ const std::string& TQtTextMemoCore::LineRef(int index) const {
     FLineRead = index;
     FLineText.clear();
     if (index < 0 || index >= static_cast<int>(FLines.size())) return FLineText;
-    const TSpan span = Span(static_cast<std::size_t>(index));
+    const TSpan& span = FLines[index];
     if (span.Block != FBlockRead) {
         FBlockRead = span.Block;
         FBlockText = QStringToAnsi(FDoc->findBlockByNumber(span.Block).text());
@@ -509,14 +449,16 @@ int TQtTextMemoCore::LineIndex(int line) const {
     Sync();
     if (FLines.empty() && line == 0) return 0;
     if (line < 0 || line >= static_cast<int>(FLines.size())) return -1;
-    return Span(static_cast<std::size_t>(line)).Start;
+    return FLines[line].Start;
 }
 
 int TQtTextMemoCore::LineFromChar(int index) const {
     Sync();
     if (FLines.empty()) return 0;
     if (index < 0) index = SelStart();
-    return static_cast<int>(LineAt(index));
+    auto it = std::upper_bound(FLines.begin(), FLines.end(), index,
+                               [](int i, const TSpan& s) { return i < s.Start; });
+    return it == FLines.begin() ? 0 : static_cast<int>(it - FLines.begin()) - 1;
 }
 
 int TQtTextMemoCore::FirstVisibleLine() const {
@@ -545,7 +487,7 @@ void TQtTextMemoCore::LineScroll(int lines) {
     const int target = std::clamp(FirstVisibleLine() + lines, 0, count - 1);
     int y = 0;
     if (target > 0) {
-        const TSpan span = Span(static_cast<std::size_t>(target));
+        const TSpan span = FLines[target];
         const QTextBlock block = FDoc->findBlockByNumber(span.Block);
         const QRectF rect = FDoc->documentLayout()->blockBoundingRect(block);
         const QTextLayout* tl = block.layout();

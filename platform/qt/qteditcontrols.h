@@ -12,16 +12,12 @@
 // The memo adapters keep a table of the displayed lines and the line last read, so walking a
 // long document line by line costs time in proportion to its length. The table is brought up to
 // date after every change of the document (from the changed paragraph on), of its layout, or of
-// the width it is laid out to. A change re-reads only the paragraphs it touched; the lines behind
-// it take the change's shift lazily, so a run of changes moving forward through the document (a
-// spell check's replacements) costs time in proportion to the document, not to the changes
-// times the lines.
+// the width it is laid out to.
 
 #include "platform/editcontrols.h"
 
 #include <QPointer>
 #include <QTextBlock>
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,15 +112,6 @@ private:
         int BlockStart; // document position of the paragraph
     };
 
-    // The line at index i as it stands now: the shift still pending applied.
-    TSpan Span(std::size_t i) const;
-    // Applies the pending shift to the lines before index upTo (all of them: SIZE_MAX).
-    void Settle(std::size_t upTo) const;
-    // The last line that starts at or before pos (0 when none does).
-    std::size_t LineAt(int pos) const;
-    // The first line of paragraph `block` or of a later one (the count when none is).
-    std::size_t FirstLineOfBlock(int block) const;
-
     void Sync() const;
     void Watch(QTextDocument* doc) const;
     void Changed(int from, int removed, int added) const;
@@ -143,12 +130,6 @@ private:
     mutable QPointer<QTextDocument> FDoc;
     mutable std::unique_ptr<QObject> FWatch; // owns the connections to the document
     mutable std::vector<TSpan> FLines;
-    // Lines from index FPendingFrom on are stored as they stood before the changes spliced in
-    // since: add FPendingShift to their positions and FPendingBlocks to their paragraph numbers.
-    // Each change settles only the lines between the last change and itself.
-    mutable std::size_t FPendingFrom = NoPending;
-    mutable int FPendingShift = 0, FPendingBlocks = 0;
-    static constexpr std::size_t NoPending = static_cast<std::size_t>(-1);
     mutable bool FComplete = false;
     mutable int FDirtyFrom = -1; // lines from this position on are to be read again, or -1
     // The one change since the table was built, when there was exactly one.
