@@ -15,8 +15,77 @@
 #include <string_view>
 #include <vector>
 
+// The texts of a table by their index, in the order every table holds them.
+enum TLanguageText : int {
+    ltCheckComplete,  // the closing message
+    ltWordsChecked,   // "Words Checked: " before the count
+    ltExtraWordChars, // word characters beyond the dictionaries' letters
+    ltDialogCaption,  // the spell dialog's caption
+    ltChangeAll,      // the spell dialog's ten buttons from Change All to Options, in order
+    ltChange,
+    ltIgnoreAll,
+    ltIgnore,
+    ltAdd,
+    ltAutoCorrect,
+    ltSuggest,
+    ltStart,
+    ltUndoLast,
+    ltOptions,
+    ltDelete, // Change's caption at a repeated word
+    ltHelp,
+    ltCancel,
+    ltNotFound,
+    ltRepeatedWord,
+    ltReplaceWith,
+    ltSuggestions,
+    ltSuggesting,    // added to the caption while the generator runs
+    ltConfigCaption, // the configuration dialog
+    ltDictionariesPage,
+    ltOptionsPage,
+    ltConfigOK,
+    ltConfigCancel,
+    ltMainDictionaries,
+    ltMainAdd,
+    ltMainRemove,
+    ltUserDictionaries,
+    ltUserAdd,
+    ltUserRemove,
+    ltUserNew,
+    ltAddWordsTo,
+    ltIgnoreGroup,
+    ltSuggestionsGroup,
+    ltGeneralGroup,
+    ltResetIgnoreAll,
+    ltResetChangeAll,
+    ltOptionUpcase, // the options page's check boxes, in the options' order
+    ltOptionNumbers,
+    ltOptionHTML,
+    ltOptionInternet,
+    ltOptionQuoted,
+    ltOptionAutoSuggest,
+    ltOptionPrimaryOnly,
+    ltOptionRecheck,
+    ltOptionRepeated,
+    ltOptionDualCaps,
+    ltOptionUser1,
+    ltOptionUser2,
+    ltOptionUser3,
+    ltOptionUser4,
+    ltDictionaryFilter, // the file dialogs: filter names and captions
+    ltOpenMainDictionary,
+    ltUserDictionaryFilter,
+    ltOpenUserDictionary,
+    ltUserDictionaryFile,
+    ltNewUserDictionary,
+    ltNoMainDictionary, // messages; a backslash is a line break (LineBreaks)
+    ltDictionaryNotFound,
+    ltUnableToFind,
+    ltExitWithoutSaving,
+};
+
 // Number of texts in a table written by this system.
 constexpr int LanguageTextCount = 64;
+static_assert(ltExitWithoutSaving + 1 == LanguageTextCount);
 // The built-in "English (US)" texts, indices 0 to 63.
 extern const char* const EnglishUSTexts[LanguageTextCount];
 constexpr const char* EnglishUSName = "English (US)";

@@ -1,13 +1,16 @@
-// TSpellChecker: the check run. The start operations, the check loop, the end of a run, and
-// the chained checks (component trees and queues). A stop is shown by dialogpresenter.cpp, and
-// the dialog's buttons are answered by dialogactions.cpp.
+// TCheckRun: the start operations, the check loop, the end of a run, and the chained checks
+// (component trees and queues). A stop is shown by the dialog presenter, which also answers the
+// dialog's buttons.
+
+#include "spell/engine/checkrun.h"
 
 #include "platform/application.h"
 #include "platform/editcontrols.h"
+#include "spell/bridge/languages.h"
 #include "spell/dictionaries/configuration.h"
+#include "spell/engine/dialogpresenter.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/engine/wordcheck.h"
-#include "spell/engine/wordmemo.h"
 #include "spell/parsers/parser.h"
 #include "spell/parsers/parserfactory.h"
 
@@ -16,53 +19,55 @@
 
 // ---- Start operations ------------------------------------------------------------------------
 
-void TSpellChecker::StartControlRun(std::unique_ptr<TParser> parser, TComponent* control,
-                                    TScope scope) {
+using TScope = TCheckRun::TScope;
+
+void TCheckRun::StartForControl(std::unique_ptr<TParser> parser, TComponent* control,
+                                TScope scope) {
     if (FRunning) return;
     if (!parser) parser = CreateParserForControl(control);
-    StartRun(std::move(parser), scope);
+    Start(std::move(parser), scope);
 }
 
 void TSpellChecker::CheckRunControl(TComponent* control) {
-    StartControlRun(nullptr, control, TScope::Whole);
+    FRun->StartForControl(nullptr, control, TScope::Whole);
 }
 void TSpellChecker::CheckRunFromCaret(TComponent* control) {
-    StartControlRun(nullptr, control, TScope::FromCaret);
+    FRun->StartForControl(nullptr, control, TScope::FromCaret);
 }
 void TSpellChecker::CheckRunSelection(TComponent* control) {
-    StartControlRun(nullptr, control, TScope::Selection);
+    FRun->StartForControl(nullptr, control, TScope::Selection);
 }
 void TSpellChecker::CheckRunControlWithParser(std::unique_ptr<TParser> parser,
                                               TComponent* control) {
-    StartControlRun(std::move(parser), control, TScope::Whole);
+    FRun->StartForControl(std::move(parser), control, TScope::Whole);
 }
 void TSpellChecker::CheckRunFromCaretWithParser(std::unique_ptr<TParser> parser,
                                                 TComponent* control) {
-    StartControlRun(std::move(parser), control, TScope::FromCaret);
+    FRun->StartForControl(std::move(parser), control, TScope::FromCaret);
 }
 void TSpellChecker::CheckRunSelectionWithParser(std::unique_ptr<TParser> parser,
                                                 TComponent* control) {
-    StartControlRun(std::move(parser), control, TScope::Selection);
+    FRun->StartForControl(std::move(parser), control, TScope::Selection);
 }
 
 void TSpellChecker::CheckRunBuffer(char* buffer, std::size_t capacity) {
-    if (FRunning) return;
-    StartRun(CreateParserOfKind(pkBuffer, TParserTarget::OfBuffer(buffer, capacity)),
-             TScope::Whole);
+    if (FRun->Running()) return;
+    FRun->Start(CreateParserOfKind(pkBuffer, TParserTarget::OfBuffer(buffer, capacity)),
+                TScope::Whole);
 }
 void TSpellChecker::CheckRunBufferRange(char* buffer, std::size_t capacity, int start, int finish) {
-    if (FRunning) return;
-    StartRun(CreateParserOfKind(pkBuffer, TParserTarget::OfBuffer(buffer, capacity)), TScope::Range,
-             start, finish);
+    if (FRun->Running()) return;
+    FRun->Start(CreateParserOfKind(pkBuffer, TParserTarget::OfBuffer(buffer, capacity)),
+                TScope::Range, start, finish);
 }
 void TSpellChecker::CheckRunString(std::string& text) {
-    if (FRunning) return;
-    StartRun(CreateParserOfKind(pkString, TParserTarget::OfString(text)), TScope::Whole);
+    if (FRun->Running()) return;
+    FRun->Start(CreateParserOfKind(pkString, TParserTarget::OfString(text)), TScope::Whole);
 }
 void TSpellChecker::CheckRunStringRange(std::string& text, int start, int finish) {
-    if (FRunning) return;
-    StartRun(CreateParserOfKind(pkString, TParserTarget::OfString(text)), TScope::Range, start,
-             finish);
+    if (FRun->Running()) return;
+    FRun->Start(CreateParserOfKind(pkString, TParserTarget::OfString(text)), TScope::Range, start,
+                finish);
 }
 
 namespace {
@@ -72,51 +77,53 @@ std::unique_ptr<TParser> ControlParser(int kind, TComponent* control) {
 } // namespace
 
 void TSpellChecker::CheckRunEdit(TComponent* edit) {
-    if (!FRunning) StartRun(ControlParser(pkEdit, edit), TScope::Whole);
+    if (!FRun->Running()) FRun->Start(ControlParser(pkEdit, edit), TScope::Whole);
 }
 void TSpellChecker::CheckRunEditRange(TComponent* edit, int start, int finish) {
-    if (!FRunning) StartRun(ControlParser(pkEdit, edit), TScope::Range, start, finish);
+    if (!FRun->Running()) FRun->Start(ControlParser(pkEdit, edit), TScope::Range, start, finish);
 }
 void TSpellChecker::CheckRunMemo(TComponent* memo) {
-    if (!FRunning) StartRun(ControlParser(pkMemo, memo), TScope::Whole);
+    if (!FRun->Running()) FRun->Start(ControlParser(pkMemo, memo), TScope::Whole);
 }
 void TSpellChecker::CheckRunMemoRange(TComponent* memo, int start, int finish) {
-    if (!FRunning) StartRun(ControlParser(pkMemo, memo), TScope::Range, start, finish);
+    if (!FRun->Running()) FRun->Start(ControlParser(pkMemo, memo), TScope::Range, start, finish);
 }
 void TSpellChecker::CheckRunRichEdit(TComponent* richEdit) {
-    if (!FRunning) StartRun(ControlParser(pkRichEdit, richEdit), TScope::Whole);
+    if (!FRun->Running()) FRun->Start(ControlParser(pkRichEdit, richEdit), TScope::Whole);
 }
 void TSpellChecker::CheckRunRichEditRange(TComponent* richEdit, int start, int finish) {
-    if (!FRunning) StartRun(ControlParser(pkRichEdit, richEdit), TScope::Range, start, finish);
+    if (!FRun->Running())
+        FRun->Start(ControlParser(pkRichEdit, richEdit), TScope::Range, start, finish);
 }
 void TSpellChecker::CheckRunWindowEditor(TComponent* control) {
-    if (!FRunning) StartRun(ControlParser(pkWindowEditor, control), TScope::Whole);
+    if (!FRun->Running()) FRun->Start(ControlParser(pkWindowEditor, control), TScope::Whole);
 }
 
 // ---- The run ---------------------------------------------------------------------------------
 
-void TSpellChecker::StartRun(std::unique_ptr<TParser> parser, TScope scope, int start, int finish) {
+void TCheckRun::Start(std::unique_ptr<TParser> parser, TScope scope, int start, int finish) {
     if (FRunning) return;
-    if (!FConfiguration)
-        LoadConfiguration(); // a component never read from a form loads its configuration now
+    if (!FOwner.FConfiguration)
+        FOwner
+            .LoadConfiguration(); // a component never read from a form loads its configuration now
 
     FCanceled = false;
     FRunning = true;
     try {
-        Activate();
-        FKnownWords.reset(); // each run asks the dictionaries afresh (their files may be new)
-        if (FResetWordCount) FWordsChecked = 0;
+        FOwner.Activate();
+        FOwner.FWords->ForgetAnswers(); // each run asks the dictionaries afresh (new files?)
+        if (FResetWordCount) FOwner.FWords->ResetWordCount();
         FCurrentWord.clear();
 
         if (!parser) {
             // A control of a class without a parser: the run ends at once, silently.
-            Deactivate();
+            FOwner.Deactivate();
             FRunning = false;
             return;
         }
         FParser = std::move(parser);
         ConfigureParser();
-        if (scope != TScope::Range) BuildAffixLists();
+        if (scope != TScope::Range) FOwner.BuildAffixLists();
         switch (scope) {
         case TScope::Whole:
             break;
@@ -132,39 +139,74 @@ void TSpellChecker::StartRun(std::unique_ptr<TParser> parser, TScope scope, int 
             break;
         }
         FRunToTextEnd = scope == TScope::Whole || scope == TScope::FromCaret;
-        FDialogPlaced = false;
+        FOwner.FPresenter->ForgetPlacement();
         FParser->BeginCheck();
-        ContinueCheck();
+        Continue();
     } catch (const std::exception& error) {
         // Whatever failed, the component must not stay marked as running.
-        FreeSpellDialog();
+        FOwner.FPresenter->FreeSpellDialog();
         FParser.reset();
-        Deactivate();
+        FOwner.Deactivate();
         FRunning = false;
         Application().ShowException(error);
         return;
     }
 
-    if (WaitForCompletion)
+    if (FOwner.WaitForCompletion)
         while (FRunning)
             Application().HandleMessage();
 }
 
-void TSpellChecker::ConfigureParser() {
-    TSpellOptions options = RunOptions();
+void TCheckRun::ConfigureParser() {
+    ApplyOptionsToParser();
+    ApplyWordCharacters();
+    FParser->UndoDepth = FOwner.FMaxUndo;
+    TSpellChecker& owner = FOwner;
+    FParser->OnUndoRecorded = [&owner](TParser* sender, void* target, std::uint8_t category,
+                                       TUndo* record) {
+        owner.ActionRecorded(sender, target, category, record);
+    };
+    FParser->OnUndone = [&owner](TParser* sender, void* target, std::uint8_t category,
+                                 TUndo* record) {
+        owner.ActionUndone(sender, target, category, record);
+    };
+}
+
+void TCheckRun::ApplyOptionsToParser() {
+    TSpellOptions options = FOwner.RunOptions();
     FParser->SetSkipHTML(options.Contains(soHTML));
     FParser->SkipInternet = options.Contains(soInternet);
     FParser->SkipQuoted = options.Contains(soQuoted);
-    FParser->QuoteChars = QuoteCharacters;
-    FParser->SetWordChars(BuildWordCharacters());
+    FParser->QuoteChars = FOwner.QuoteCharacters;
+}
+
+void TCheckRun::ApplyWordCharacters() {
+    FParser->SetWordChars(FOwner.BuildWordCharacters());
     if (FParser->WordChars.empty()) FParser->SetWordChars(DefaultWordChars);
-    FParser->UndoDepth = FMaxUndo;
-    FParser->OnUndoRecorded = [this](TParser* sender, void* target, std::uint8_t category,
-                                     TUndo* record) {
-        ActionRecorded(sender, target, category, record);
-    };
-    FParser->OnUndone = [this](TParser* sender, void* target, std::uint8_t category,
-                               TUndo* record) { ActionUndone(sender, target, category, record); };
+}
+
+void TCheckRun::ResumeAtCaret() {
+    FParser->StartAtCaret();
+    // The text may have grown while the run waited: a run to the end of the text goes on to
+    // its end as it is now, not to where it ended before (every parser stops there).
+    if (FRunToTextEnd) FParser->RangeEnd = std::numeric_limits<int>::max() / 2;
+    FParser->MoveToWordStart();
+    FParser->WordLength = 0;
+    // The word before is the one before the resume point in the text as it is now: a repeated
+    // word read again is still a repetition, and the word shown is never the word before
+    // itself (one that became known meanwhile, through Options say, would stop the run as its
+    // own repetition).
+    FCurrentWord = FParser->WordBefore();
+    Continue();
+}
+
+void TCheckRun::WriteReplacement(std::string_view word) {
+    FCurrentWord.assign(word); // kept here: the text no longer holds it
+    FParser->CurrentWord = FCurrentWord;
+    FParser->AddUndo();
+    FParser->SetUndoKind(ukAutomaticReplace);
+    FParser->SelectWord();
+    FParser->ReplaceWord(FOwner.FWords->FoundReplacement());
 }
 
 namespace {
@@ -174,15 +216,15 @@ constexpr double YieldChance = 0.03; // about one word in 33 lets pending messag
 // The words between two yields are counted down instead of drawing for every word: each gap is
 // drawn evenly from 0 to 65 words, so a yield comes after 33 words on average, at no pattern
 // a host could notice.
-uint32_t TSpellChecker::WordsBeforeYield(uint64_t& state) {
+std::uint32_t TCheckRun::WordsBeforeYield(std::uint64_t& state) {
     state ^= state >> 12; // xorshift64*
     state ^= state << 25;
     state ^= state >> 27;
-    return static_cast<uint32_t>(((state * 0x2545F4914F6CDD1Dull) >> 32) % 66);
+    return static_cast<std::uint32_t>(((state * 0x2545F4914F6CDD1Dull) >> 32) % 66);
 }
 
-bool TSpellChecker::YieldNow() {
-    if (RandomSource) return RandomSource() < YieldChance;
+bool TCheckRun::YieldNow() {
+    if (FOwner.RandomSource) return FOwner.RandomSource() < YieldChance;
     if (FWordsToYield > 0) {
         --FWordsToYield;
         return false;
@@ -191,13 +233,10 @@ bool TSpellChecker::YieldNow() {
     return true;
 }
 
-void TSpellChecker::ContinueCheck() {
+void TCheckRun::Continue() {
     if (!FParser) return;
-    const uint64_t generation = ++FLoopGeneration;
-    // The memo answers for the dictionaries as they are now: checked again wherever messages
-    // may have changed them (here, after a stop, and after each yield of the loop).
-    if (!FKnownWords) FKnownWords = std::make_unique<TKnownWordMemo>();
-    FKnownWords->Matches(FMainDictionaries);
+    const std::uint64_t generation = ++FLoopGeneration;
+    TWordCheck& words = *FOwner.FWords;
     try {
         FRepeatedWord = false;
         // The words are looked at where the parser shows them; only the word before is kept in
@@ -206,11 +245,13 @@ void TSpellChecker::ContinueCheck() {
         std::string_view previous = FPreviousWord;
         std::string_view word = FParser->NextWordView();
         while (!FParser->Finished) {
-            const TVerdict verdict = ExamineWord(word, previous);
-            if (verdict == TVerdict::Replaced) {
+            const TWordCheck::TVerdict verdict = words.Examine(word, previous, *FParser);
+            if (verdict == TWordCheck::TVerdict::Replaced) {
+                WriteReplacement(word);
                 FPreviousWord = FCurrentWord;
                 previous = FPreviousWord;
-            } else if (verdict != TVerdict::Accepted) {
+            } else if (verdict != TWordCheck::TVerdict::Accepted) {
+                FRepeatedWord = verdict == TWordCheck::TVerdict::Repeated;
                 FCurrentWord.assign(word);
                 FParser->CurrentWord = FCurrentWord;
                 break;
@@ -225,30 +266,30 @@ void TSpellChecker::ContinueCheck() {
                 Application().ProcessMessages();
                 // Cancelled meanwhile, or a nested check (Start) has taken over.
                 if (!FParser || FLoopGeneration != generation) return;
-                FKnownWords->Matches(FMainDictionaries);
             }
             word = FParser->NextWordView();
         }
     } catch (const std::exception& error) {
         // A damaged dictionary or a failing control: the run ends here, the text as it stands.
         Application().ShowException(error);
-        if (FParser) EndCheckRun(true);
+        if (FParser) End(true);
         return;
     }
     if (FParser->Finished) {
-        EndCheckRun(false);
+        End(false);
         return;
     }
-    ShowWord();
+    FOwner.FPresenter->ShowWord();
 }
 
-void TSpellChecker::EndCheckRun(bool canceled) {
+void TCheckRun::End(bool canceled) {
     FCanceled = canceled;
-    if (OnCheckComplete) OnCheckComplete(this);
+    TDialogPresenter& presenter = *FOwner.FPresenter;
+    if (FOwner.OnCheckComplete) FOwner.OnCheckComplete(&FOwner);
     if (!FChained) {
-        if (FDialogCreated && FDialog) FDialog->Hide();
+        if (presenter.DialogCreated() && presenter.Dialog()) presenter.Dialog()->Hide();
         bool show = false;
-        switch (EndShowMessage) {
+        switch (FOwner.EndShowMessage) {
         case emNever:
             break;
         case emAlways:
@@ -258,51 +299,49 @@ void TSpellChecker::EndCheckRun(bool canceled) {
             show = !canceled;
             break;
         case emNoDialog:
-            show = !FDialogCreated;
+            show = !presenter.DialogCreated();
             break;
         }
         if (show) {
-            std::string text = LanguageText(0);
-            if (WordCountVisible)
-                text += "\r\n\r\n" + LanguageText(1) + std::to_string(FWordsChecked);
+            std::string text = FOwner.LanguageText(ltCheckComplete);
+            if (FOwner.WordCountVisible)
+                text += "\r\n\r\n" + FOwner.LanguageText(ltWordsChecked) +
+                        std::to_string(FOwner.FWords->WordsChecked());
             Application().MessageDlg(text, mtInformation, mbOKOnly);
         }
-        FreeSpellDialog();
+        presenter.FreeSpellDialog();
     }
     FParser.reset();
-    if (!FAlwaysActive && FActive) Deactivate();
+    if (!FOwner.FAlwaysActive && FOwner.FActive) FOwner.Deactivate();
     FRunning = false;
 }
 
 // ---- Chained checks --------------------------------------------------------------------------
 
-void TSpellChecker::CheckRunComponentTree(TComponent* component) {
+void TCheckRun::CheckComponentTree(TComponent* component) {
     if (!component) return;
-    bool alwaysActive = FAlwaysActive;
-    SetAlwaysActive(true);
+    bool alwaysActive = FOwner.FAlwaysActive;
+    FOwner.SetAlwaysActive(true);
     auto walk = [this](auto& self, TComponent* c) -> void {
-        CheckRunControl(c);
+        FOwner.CheckRunControl(c);
         for (TComponent* owned : c->OwnedComponents())
             if (owned) self(self, owned);
     };
     walk(walk, component);
-    SetAlwaysActive(alwaysActive);
+    FOwner.SetAlwaysActive(alwaysActive);
 }
 
-void TSpellChecker::QueueControl(TComponent* control) {
-    QueueParser(nullptr, control);
-}
-
-void TSpellChecker::QueueParser(std::unique_ptr<TParser> parser, TComponent* control) {
+void TCheckRun::Queue(std::unique_ptr<TParser> parser, TComponent* control) {
     FQueuedParsers.push_back(std::move(parser));
     FQueuedControls.push_back(control);
 }
 
-void TSpellChecker::CheckRunQueue() {
+void TCheckRun::CheckQueue() {
     if (FQueuedControls.size() < 2 || FRunning) return;
-    const bool alwaysActive = FAlwaysActive;
-    const TEndMessage endMessage = EndShowMessage;
-    const TInitialPos initialPosition = InitialPosition;
+    TSpellChecker& owner = FOwner;
+    const bool alwaysActive = owner.FAlwaysActive;
+    const TEndMessage endMessage = owner.EndShowMessage;
+    const TInitialPos initialPosition = owner.InitialPosition;
 
     // Take the queue, so a start made meanwhile queues afresh.
     std::vector<std::unique_ptr<TParser>> parsers = std::move(FQueuedParsers);
@@ -310,26 +349,39 @@ void TSpellChecker::CheckRunQueue() {
     FQueuedParsers.clear();
     FQueuedControls.clear();
 
-    SetAlwaysActive(true);
-    EndShowMessage = emNever;
+    owner.SetAlwaysActive(true);
+    owner.EndShowMessage = emNever;
     FChained = true;
-    CheckRunControlWithParser(std::move(parsers[0]), controls[0]);
+    owner.CheckRunControlWithParser(std::move(parsers[0]), controls[0]);
     FResetWordCount = false;
-    InitialPosition = ipIgnore;
+    owner.InitialPosition = ipIgnore;
     for (std::size_t i = 1; i < controls.size(); ++i) {
         if (FCanceled) {
-            if (!FRunning) FreeSpellDialog();
+            if (!FRunning) owner.FPresenter->FreeSpellDialog();
             break;
         }
         if (i + 1 == controls.size()) {
             FChained = false;
-            EndShowMessage = endMessage;
+            owner.EndShowMessage = endMessage;
         }
-        CheckRunControlWithParser(std::move(parsers[i]), controls[i]);
+        owner.CheckRunControlWithParser(std::move(parsers[i]), controls[i]);
     }
     FChained = false;
     FResetWordCount = true;
-    EndShowMessage = endMessage;
-    InitialPosition = initialPosition;
-    SetAlwaysActive(alwaysActive);
+    owner.EndShowMessage = endMessage;
+    owner.InitialPosition = initialPosition;
+    owner.SetAlwaysActive(alwaysActive);
+}
+
+void TSpellChecker::CheckRunComponentTree(TComponent* component) {
+    FRun->CheckComponentTree(component);
+}
+void TSpellChecker::QueueControl(TComponent* control) {
+    QueueParser(nullptr, control);
+}
+void TSpellChecker::QueueParser(std::unique_ptr<TParser> parser, TComponent* control) {
+    FRun->Queue(std::move(parser), control);
+}
+void TSpellChecker::CheckRunQueue() {
+    FRun->CheckQueue();
 }

@@ -1,34 +1,36 @@
-// TSpellChecker: the spell dialog's side of a run. Showing a stop (the word found, its
+// TDialogPresenter: the spell dialog's side of a run. Showing a stop (the word found, its
 // suggestions and the buttons that apply), creating and freeing the dialog, the bridge's control
 // numbers, and the handlers of the dialog's own events.
+
+#include "spell/engine/dialogpresenter.h"
 
 #include "platform/application.h"
 #include "platform/editcontrols.h"
 #include "platform/listbox.h"
 #include "spell/bridge/dialogcontrol.h"
 #include "spell/bridge/languages.h"
-#include "spell/engine/spellchecker.h"
+#include "spell/engine/suggester.h"
 #include "spell/parsers/parser.h"
 
 // ---- Showing a stop --------------------------------------------------------------------------
 
-void TSpellChecker::ShowWord() {
-    FParser->SelectWord();
-    FParser->ScrollToWord();
-    FParser->AddUndo();
+void TDialogPresenter::ShowWord() {
+    Run().Parser()->SelectWord();
+    Run().Parser()->ScrollToWord();
+    Run().Parser()->AddUndo();
 
     if (!FDialogCreated) {
         FDialogPlaced = true;
         if (!CreateSpellDialog()) {
-            EndCheckRun(false);
+            Run().End(false);
             return;
         }
-        EnableControl(ciOptions, FConfigAvailable);
+        EnableControl(ciOptions, FOwner.FConfigAvailable);
         PlaceDialogInitially();
         FDialog->SetStayOnTop(true);
         FDialog->Show();
     } else if (!FDialogPlaced) {
-        EnableControl(ciOptions, FConfigAvailable);
+        EnableControl(ciOptions, FOwner.FConfigAvailable);
         PlaceDialogInitially();
         AvoidSelection();
         FDialogPlaced = true;
@@ -36,29 +38,31 @@ void TSpellChecker::ShowWord() {
         AvoidSelection();
     }
 
-    TSpellOptions options = RunOptions();
+    TSpellOptions options = FOwner.RunOptions();
     TCustomListBox* list = FDialogControl->Suggestions();
     if (list) list->Clear();
-    if (!FRepeatedWord && options.Contains(soAutoSuggest)) ImmediateSuggestions();
+    if (!Run().RepeatedWord() && options.Contains(soAutoSuggest))
+        FOwner.FSuggester->ImmediateSuggestions();
 
-    SetControlCaption(ciNotFound, FCurrentWord);
+    SetControlCaption(ciNotFound, Run().CurrentWord());
     EnableControl(ciIgnore, true);
     EnableControl(ciNotFound, true);
-    if (FRepeatedWord) {
-        SetControlCaption(ciErrorLabel, LanguageText(18));
-        SetControlCaption(ciChange, LanguageText(14));
+    if (Run().RepeatedWord()) {
+        SetControlCaption(ciErrorLabel, FOwner.LanguageText(ltRepeatedWord));
+        SetControlCaption(ciChange, FOwner.LanguageText(ltDelete));
         EnableControl(ciChange, true);
     } else {
-        SetControlCaption(ciErrorLabel, LanguageText(17));
+        SetControlCaption(ciErrorLabel, FOwner.LanguageText(ltNotFound));
         // A repeated word shown before (left by Start, Undo Last or a click into the text)
         // must not leave its Delete caption on the Change button.
-        SetControlCaption(ciChange, LanguageText(5));
-        if (FCurrentUserDictionary) EnableControl(ciAdd, true);
+        SetControlCaption(ciChange, FOwner.LanguageText(ltChange));
+        if (FOwner.FCurrentUserDictionary) EnableControl(ciAdd, true);
         EnableControl(ciIgnoreAll, true);
         EnableControl(ciSuggest, !options.Contains(soAutoSuggest));
         EnableControl(ciWordEdit, true);
         EnableControl(ciSuggestBox, true);
-        if (AutoSelectFirst && options.Contains(soAutoSuggest) && list && list->Count() > 0) {
+        if (FOwner.AutoSelectFirst && options.Contains(soAutoSuggest) && list &&
+            list->Count() > 0) {
             list->SetItemIndex(0);
             SuggestionClick();
             if (TCustomEdit* edit = FDialogControl->WordEdit()) {
@@ -67,48 +71,49 @@ void TSpellChecker::ShowWord() {
             }
         }
     }
-    EnableControl(ciUndoLast, FParser->CanUndo());
+    EnableControl(ciUndoLast, Run().Parser()->CanUndo());
 
-    if (OnMisspelledWord) OnMisspelledWord(this);
+    if (FOwner.OnMisspelledWord) FOwner.OnMisspelledWord(&FOwner);
 
-    if (BackgroundSuggestions && !FRepeatedWord && !FMainDictionaries.empty() && FParser &&
-        FDialogCreated)
-        RunBackgroundSuggestions(GetLowerCase(FCurrentWord), !options.Contains(soAutoSuggest));
+    if (FOwner.BackgroundSuggestions && !Run().RepeatedWord() &&
+        !FOwner.MainDictionaries().empty() && Run().Parser() && FDialogCreated)
+        FOwner.FSuggester->RunBackgroundSuggestions(FOwner.GetLowerCase(Run().CurrentWord()),
+                                                    !options.Contains(soAutoSuggest));
 }
 
 // ---- The dialog ------------------------------------------------------------------------------
 
-void TSpellChecker::EnableControl(TDialogControlIndex index, bool enabled) {
+void TDialogPresenter::EnableControl(TDialogControlIndex index, bool enabled) {
     if (FDialogControl) FDialogControl->ChangeEnabled(index, enabled);
 }
 
-void TSpellChecker::SetControlCaption(TDialogControlIndex index, const std::string& text) {
+void TDialogPresenter::SetControlCaption(TDialogControlIndex index, const std::string& text) {
     if (FDialogControl) FDialogControl->SetCaption(index, text);
 }
 
-void TSpellChecker::HideControl(TDialogControlIndex index) {
+void TDialogPresenter::HideControl(TDialogControlIndex index) {
     if (FDialogControl) FDialogControl->ChangeVisible(index, false);
 }
 
-std::string TSpellChecker::WordFieldText() const {
+std::string TDialogPresenter::WordFieldText() const {
     if (!FDialogControl) return {};
     if (TCustomEdit* edit = FDialogControl->WordEdit()) return edit->Text();
     return FDialogControl->GetCaption(ciWordEdit);
 }
 
-bool TSpellChecker::CreateSpellDialog() {
+bool TDialogPresenter::CreateSpellDialog() {
     if (FDialogCreated) return FDialogControl != nullptr;
     FDialogCreated = true;
 
-    if (OnCreateDialog) {
-        OnCreateDialog(this, FDialog);
+    if (FOwner.OnCreateDialog) {
+        FOwner.OnCreateDialog(&FOwner, FDialog);
         FOwnDialog.reset();
     } else if (const TSpellDialogFactory& factory = SpellDialogFactory()) {
-        FOwnDialog = factory(this);
+        FOwnDialog = factory(&FOwner);
         FDialog = FOwnDialog.get();
     }
     if (FDialog) FDialog->SetFontSize(8);
-    if (OnAfterCreate) OnAfterCreate(this, FDialog);
+    if (FOwner.OnAfterCreate) FOwner.OnAfterCreate(&FOwner, FDialog);
 
     FDialogControl = nullptr;
     if (FDialog) {
@@ -124,7 +129,9 @@ bool TSpellChecker::CreateSpellDialog() {
         return false;
     }
 
-    FDialogControl->OnAction = [this](TComponent*, TDialogActionCode code) { DialogAction(code); };
+    FDialogControl->OnAction = [this](TComponent*, TDialogActionCode code) {
+        FOwner.DialogAction(code);
+    };
     ResetDialogControls();
 
     if (TCustomListBox* list = FDialogControl->Suggestions()) {
@@ -137,24 +144,25 @@ bool TSpellChecker::CreateSpellDialog() {
     FDialog->OnDeactivate = [this](TSpellDialogForm*) { DialogDeactivate(); };
     FDialog->OnActivate = [this](TSpellDialogForm*) { DialogActivate(); };
 
-    if (FLanguageIndex >= FLanguages->Count()) FLanguageIndex = 0;
+    if (FOwner.FLanguageIndex >= FOwner.FLanguages->Count()) FOwner.FLanguageIndex = 0;
 
-    FDialog->SetCaption(LanguageText(3));
+    FDialog->SetCaption(FOwner.LanguageText(ltDialogCaption));
     // The ten buttons from Change All to Options have their captions in the language's order.
     for (int i = ciChangeAll; i <= ciOptions; ++i)
-        SetControlCaption(static_cast<TDialogControlIndex>(i), LanguageText(4 + i - ciChangeAll));
-    SetControlCaption(ciHelp, LanguageText(15));
-    SetControlCaption(ciCancel, LanguageText(16));
-    SetControlCaption(ciErrorLabel, LanguageText(17));
-    SetControlCaption(ciActionLabel, LanguageText(19));
-    SetControlCaption(ciSuggestLabel, LanguageText(20));
+        SetControlCaption(static_cast<TDialogControlIndex>(i),
+                          FOwner.LanguageText(ltChangeAll + i - ciChangeAll));
+    SetControlCaption(ciHelp, FOwner.LanguageText(ltHelp));
+    SetControlCaption(ciCancel, FOwner.LanguageText(ltCancel));
+    SetControlCaption(ciErrorLabel, FOwner.LanguageText(ltNotFound));
+    SetControlCaption(ciActionLabel, FOwner.LanguageText(ltReplaceWith));
+    SetControlCaption(ciSuggestLabel, FOwner.LanguageText(ltSuggestions));
     FDialogControl->Resize();
 
-    if (HelpEnabled) {
+    if (FOwner.HelpEnabled) {
         FDialog->SetHelpIcon(true);
-        if (HelpSeparate) {
-            FSavedHelpFile = Application().HelpFile();
-            Application().SetHelpFile(HelpFile);
+        if (FOwner.HelpSeparate) {
+            FOwner.FSavedHelpFile = Application().HelpFile();
+            Application().SetHelpFile(FOwner.HelpFile);
         }
     } else {
         FDialog->SetHelpIcon(false);
@@ -164,7 +172,7 @@ bool TSpellChecker::CreateSpellDialog() {
     return true;
 }
 
-void TSpellChecker::FreeSpellDialog() {
+void TDialogPresenter::FreeSpellDialog() {
     if (!FDialogCreated) return;
     FDialogCreated = false;
 
@@ -183,18 +191,28 @@ void TSpellChecker::FreeSpellDialog() {
         FDialog->OnDeactivate = nullptr;
     }
 
-    if (OnFreeDialog) {
-        OnFreeDialog(this, FDialog);
+    if (FOwner.OnFreeDialog) {
+        FOwner.OnFreeDialog(&FOwner, FDialog);
         FOwnDialog.release(); // the handler does the freeing
     } else if (FOwnDialog) {
         FOwnDialog.release()->Release();
     }
-    if (HelpEnabled && HelpSeparate) Application().SetHelpFile(FSavedHelpFile);
+    if (FOwner.HelpEnabled && FOwner.HelpSeparate) Application().SetHelpFile(FOwner.FSavedHelpFile);
     FDialog = nullptr;
     FDialogControl = nullptr;
 }
 
-void TSpellChecker::ResetDialogControls() {
+void TDialogPresenter::DropDialog() {
+    if (FDialogCreated && FOwner.OnFreeDialog) {
+        TSpellDialogForm* form = FDialog;
+        FOwner.OnFreeDialog(&FOwner, form);
+    }
+    FOwnDialog.reset();
+    FDialog = nullptr;
+    FDialogControl = nullptr;
+}
+
+void TDialogPresenter::ResetDialogControls() {
     SetControlCaption(ciWordEdit, std::string());
     for (TDialogControlIndex index :
          {ciChangeAll, ciChange, ciIgnoreAll, ciIgnore, ciAdd, ciAutoCorrect, ciSuggest, ciUndoLast,
@@ -204,7 +222,7 @@ void TSpellChecker::ResetDialogControls() {
 
 // ---- Dialog handlers -------------------------------------------------------------------------
 
-void TSpellChecker::SuggestionClick() {
+void TDialogPresenter::SuggestionClick() {
     TCustomListBox* list = FDialogControl ? FDialogControl->Suggestions() : nullptr;
     if (!list) return;
     int index = list->ItemIndex();
@@ -213,15 +231,15 @@ void TSpellChecker::SuggestionClick() {
     SetControlCaption(ciWordEdit, list->Item(index));
 }
 
-void TSpellChecker::SuggestionDblClick() {
-    DialogAction(acChangeAll);
+void TDialogPresenter::SuggestionDblClick() {
+    FOwner.DialogAction(acChangeAll);
 }
 
-void TSpellChecker::WordEditChange() {
+void TDialogPresenter::WordEditChange() {
     EnableControl(ciChangeAll, true);
     EnableControl(ciChange, true);
     EnableControl(ciSuggest, true);
-    if (FCurrentUserDictionary) {
+    if (FOwner.FCurrentUserDictionary) {
         EnableControl(ciAdd, true);
         EnableControl(ciAutoCorrect, true);
     }
@@ -232,19 +250,18 @@ void TSpellChecker::WordEditChange() {
     }
 }
 
-bool TSpellChecker::DialogCloseQuery() {
-    DialogAction(acCancel);
+bool TDialogPresenter::DialogCloseQuery() {
+    FOwner.DialogAction(acCancel);
     return false;
 }
 
-void TSpellChecker::DialogActivate() {
-    if (HelpEnabled && HelpSeparate) Application().SetHelpFile(HelpFile);
+void TDialogPresenter::DialogActivate() {
+    if (FOwner.HelpEnabled && FOwner.HelpSeparate) Application().SetHelpFile(FOwner.HelpFile);
 }
 
-void TSpellChecker::DialogDeactivate() {
-    if (OnDeactivate) OnDeactivate(this);
-    if (HelpEnabled && HelpSeparate) Application().SetHelpFile(FSavedHelpFile);
+void TDialogPresenter::DialogDeactivate() {
+    if (FOwner.OnDeactivate) FOwner.OnDeactivate(&FOwner);
+    if (FOwner.HelpEnabled && FOwner.HelpSeparate) Application().SetHelpFile(FOwner.FSavedHelpFile);
     ResetDialogControls();
     EnableControl(ciStart, true);
 }
-

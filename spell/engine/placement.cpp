@@ -1,12 +1,12 @@
-// TSpellChecker: where the spell dialog goes. Once when a run first shows it (InitialPosition),
+// TDialogPresenter: where the spell dialog goes. Once when a run first shows it (InitialPosition),
 // then at every stop away from the selected word (SelectionBehavior). Screen pixels throughout.
 
 #include "platform/application.h"
 #include "platform/geometry.h"
-#include "spell/engine/spellchecker.h"
+#include "spell/engine/dialogpresenter.h"
 #include "spell/parsers/parser.h"
 
-void TSpellChecker::PlaceDialogAt(int x, int y) {
+void TDialogPresenter::PlaceDialogAt(int x, int y) {
     if (!FDialog) return;
     const int sw = Application().ScreenWidth();
     const int sh = Application().ScreenHeight();
@@ -19,10 +19,10 @@ void TSpellChecker::PlaceDialogAt(int x, int y) {
     FDialog->SetPosition(x, y);
 }
 
-bool TSpellChecker::DialogCoversWord() const {
-    if (!FDialog || !FParser) return false;
+bool TDialogPresenter::DialogCoversWord() const {
+    if (!FDialog || !Run().Parser()) return false;
     TRect r;
-    FParser->GetWordRect(r);
+    Run().Parser()->GetWordRect(r);
     TRect d{FDialog->Left(), FDialog->Top(), FDialog->Left() + FDialog->Width(),
             FDialog->Top() + FDialog->Height()};
     return d.Contains({r.Left, r.Top}) || d.Contains({r.Right, r.Top}) ||
@@ -31,7 +31,7 @@ bool TSpellChecker::DialogCoversWord() const {
 
 namespace {
 // Below the reference rectangle when the screen has room for the dialog there, else above it.
-void AboveOrBelow(TSpellChecker& self, const TRect& reference, int x, int dialogHeight) {
+void AboveOrBelow(TDialogPresenter& self, const TRect& reference, int x, int dialogHeight) {
     if (Application().ScreenHeight() > reference.Bottom + dialogHeight)
         self.PlaceDialogAt(x, reference.Bottom + 2);
     else
@@ -39,13 +39,13 @@ void AboveOrBelow(TSpellChecker& self, const TRect& reference, int x, int dialog
 }
 } // namespace
 
-void TSpellChecker::AvoidSelection() {
-    if (!FDialog || !FParser) return;
+void TDialogPresenter::AvoidSelection() {
+    if (!FDialog || !Run().Parser()) return;
     TRect r;
-    FParser->GetWordRect(r);
+    Run().Parser()->GetWordRect(r);
     if (r.Left <= 0) return;
     const int height = FDialog->Height();
-    switch (SelectionBehavior) {
+    switch (FOwner.SelectionBehavior) {
     case sbNone:
         break;
     case sbAvoid:
@@ -63,10 +63,10 @@ void TSpellChecker::AvoidSelection() {
     }
 }
 
-void TSpellChecker::PlaceDialogInitially() {
-    if (!FDialog || !FParser) return;
-    const TInitialPos position = InitialPosition;
-    const TSelBehavior behavior = SelectionBehavior;
+void TDialogPresenter::PlaceDialogInitially() {
+    if (!FDialog || !Run().Parser()) return;
+    const TInitialPos position = FOwner.InitialPosition;
+    const TSelBehavior behavior = FOwner.SelectionBehavior;
     const int sw = Application().ScreenWidth();
     const int sh = Application().ScreenHeight();
     const int width = FDialog->Width();
@@ -74,13 +74,13 @@ void TSpellChecker::PlaceDialogInitially() {
 
     auto center = [&] { FDialog->SetPosition(sw / 2 - width / 2, sh / 2 - height / 2); };
     auto underSelection = [&] {
-        SelectionBehavior = sbMove;
+        FOwner.SelectionBehavior = sbMove;
         AvoidSelection();
-        SelectionBehavior = behavior;
+        FOwner.SelectionBehavior = behavior;
     };
 
     TRect c;
-    FParser->GetControlRect(c);
+    Run().Parser()->GetControlRect(c);
     TInitialPos effective = c.Left < 0 ? ipScreenCenter : position;
     switch (effective) {
     case ipScreenCenter:
@@ -100,7 +100,7 @@ void TSpellChecker::PlaceDialogInitially() {
             PlaceDialogAt(c.Left - width - 2, c.Top);
         } else {
             TRect r;
-            FParser->GetWordRect(r);
+            Run().Parser()->GetWordRect(r);
             if (r.Left < 0)
                 center();
             else
@@ -108,9 +108,9 @@ void TSpellChecker::PlaceDialogInitially() {
         }
         break;
     case ipUserDefined:
-        if (OnPositionDialog) {
+        if (FOwner.OnPositionDialog) {
             TSpellDialogForm* form = FDialog;
-            OnPositionDialog(this, form);
+            FOwner.OnPositionDialog(&FOwner, form);
         } else {
             center();
         }
@@ -118,5 +118,18 @@ void TSpellChecker::PlaceDialogInitially() {
     case ipIgnore:
         break;
     }
-    InitialPosition = position;
+    FOwner.InitialPosition = position;
+}
+
+void TSpellChecker::PlaceDialogAt(int x, int y) {
+    FPresenter->PlaceDialogAt(x, y);
+}
+bool TSpellChecker::DialogCoversWord() const {
+    return FPresenter->DialogCoversWord();
+}
+void TSpellChecker::AvoidSelection() {
+    FPresenter->AvoidSelection();
+}
+void TSpellChecker::PlaceDialogInitially() {
+    FPresenter->PlaceDialogInitially();
 }

@@ -2,6 +2,7 @@
 
 #include "spell/engine/spellchecker.h"
 
+#include "platform/ansitext.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "spell/bridge/languages.h"
@@ -9,7 +10,10 @@
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
 #include "spell/dictionaries/userdictionary.h"
-#include "spell/engine/wordmemo.h"
+#include "spell/engine/checkrun.h"
+#include "spell/engine/dialogpresenter.h"
+#include "spell/engine/suggester.h"
+#include "spell/engine/wordcheck.h"
 #include "spell/parsers/parser.h"
 
 #include <algorithm>
@@ -29,49 +33,32 @@ std::string ProgramFolder() {
     return folder;
 }
 
-// Cuts text at every ";" and appends the pieces that are not empty.
-void SplitAffixes(const std::string& text, TStringList& list) {
-    list.Clear();
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t semicolon = text.find(';', start);
-        std::size_t end = semicolon == std::string::npos ? text.size() : semicolon;
-        if (end > start) list.Insert(list.Count(), text.substr(start, end - start));
-        if (semicolon == std::string::npos) break;
-        start = semicolon + 1;
-    }
-}
-
 } // namespace
 
-TSpellChecker::TSpellChecker(TComponent* /*owner*/) : FLanguages(std::make_unique<TLanguages>()) {}
+TSpellChecker::TSpellChecker(TComponent* /*owner*/)
+    : FLanguages(std::make_unique<TLanguages>()), FWords(std::make_unique<TWordCheck>(*this)),
+      FSuggester(std::make_unique<TSuggester>(*this)),
+      FPresenter(std::make_unique<TDialogPresenter>(*this)),
+      FRun(std::make_unique<TCheckRun>(*this)) {}
 
 TSpellChecker::~TSpellChecker() {
     // A run still in progress loses its parser and dialog without events.
-    FParser.reset();
-    if (FDialogCreated && OnFreeDialog) {
-        TSpellDialogForm* form = FDialog;
-        OnFreeDialog(this, form);
-    }
-    FOwnDialog.reset();
-    FDialog = nullptr;
+    FRun->DropParser();
+    FPresenter->DropDialog();
 
     FLanguages.reset();
-    FPrefixList.Clear();
-    FSuffixList.Clear();
     FConfiguration.reset(); // writes itself first when modified
     FIgnoreAllList.Clear();
     FChangeFromList.Clear();
     FChangeToList.Clear();
-    FUserWords.reset();
-    FReplacements.reset();
-    FQueuedParsers.clear();
-    FQueuedControls.clear();
+    FRun.reset(); // the queued parsers
     FListeners.clear();
     FListenerComponents.clear();
     FCurrentUserDictionary = nullptr;
     FUserDictionaries.clear(); // each writes itself first when modified
-    FMainDictionaries.clear();
+    FPresenter.reset();
+    FSuggester.reset();
+    FWords.reset();
 }
 
 void TSpellChecker::Loaded() {
@@ -112,7 +99,7 @@ void TSpellChecker::SetConfigKey(const std::string& value) {
 
 void TSpellChecker::SetConfigAvailable(bool value) {
     FConfigAvailable = value;
-    if (!FLoading && FDialogCreated) EnableControl(ciOptions, value);
+    if (!FLoading && FPresenter->DialogCreated()) FPresenter->EnableControl(ciOptions, value);
 }
 
 void TSpellChecker::SetAlwaysActive(bool value) {
@@ -126,13 +113,12 @@ void TSpellChecker::SetAlwaysActive(bool value) {
 
 void TSpellChecker::SetMaxSuggestions(int value) {
     FMaxSuggestions = value;
-    for (auto& dictionary : FMainDictionaries)
-        dictionary->MaxCandidates = value;
+    FWords->SetMaxCandidates(value);
 }
 
 void TSpellChecker::SetMaxUndo(int value) {
     FMaxUndo = value;
-    if (!FLoading && FRunning && FParser) FParser->UndoDepth = value;
+    if (!FLoading && FRun->Running() && FRun->Parser()) FRun->Parser()->UndoDepth = value;
 }
 
 void TSpellChecker::SetDefaultMain(const std::string& value) {
@@ -166,8 +152,6 @@ void TSpellChecker::LoadConfiguration() {
     FConfiguration.reset(); // writes itself first when modified
     FConfiguration = std::make_unique<TConfiguration>(path, FConfigKey, FDefaultMain, FDefaultUser,
                                                       FDefaultOptions);
-    if (!FUserWords) FUserWords = std::make_unique<TTrieStringList>();
-    if (!FReplacements) FReplacements = std::make_unique<TTrieLookupList>();
 
     BuildAffixLists();
     SyncDictionaries();
@@ -216,49 +200,34 @@ void TSpellChecker::SyncDictionaries() {
     FUserDictionaries.clear(); // the ones left over write themselves first when modified
     FUserDictionaries = std::move(users);
 
-    std::vector<std::unique_ptr<TDictionary>> mains;
-    for (const auto& entryPtr : FConfiguration->Mains) {
-        const TMain& entry = *entryPtr;
-        if (!entry.Enabled) continue;
-        if (std::any_of(mains.begin(), mains.end(),
-                        [&](const auto& d) { return d->FileName() == entry.FileName; }))
-            continue; // listed again: opened once
-        auto found =
-            std::find_if(FMainDictionaries.begin(), FMainDictionaries.end(),
-                         [&](const auto& d) { return d && d->FileName() == entry.FileName; });
-        if (found != FMainDictionaries.end()) {
-            mains.push_back(std::move(*found));
-            FMainDictionaries.erase(found);
-        } else {
-            mains.push_back(std::make_unique<TDictionary>(entry.FileName));
-            if (FActive) OpenMainDictionary(*mains.back());
-        }
-    }
-    FMainDictionaries = std::move(mains);
-    for (auto& dictionary : FMainDictionaries)
-        dictionary->MaxCandidates = FMaxSuggestions;
+    std::vector<std::string> mains;
+    for (const auto& entry : FConfiguration->Mains)
+        if (entry->Enabled) mains.push_back(entry->FileName);
+    const TWordCheck::TOpener open = [this](TDictionary& d) { return OpenMainDictionary(d); };
+    FWords->SyncMainDictionaries(mains, FActive ? &open : nullptr);
 
     RebuildWordLists();
 }
 
 void TSpellChecker::RebuildWordLists() {
-    if (!FUserWords || !FReplacements) return;
-    FReplacements->Clear();
-    FUserWords->Clear();
+    TTrieStringList& userWords = *FWords->UserWords();
+    TTrieLookupList& replacements = *FWords->Replacements();
+    replacements.Clear();
+    userWords.Clear();
     for (const auto& user : FUserDictionaries) {
         const TStringList& words = user->AutoCorrectWords();
-        const TStringList& replacements = user->AutoCorrectReplacements();
-        int pairs = std::min(words.Count(), replacements.Count());
+        const TStringList& corrections = user->AutoCorrectReplacements();
+        int pairs = std::min(words.Count(), corrections.Count());
         for (int j = 0; j < pairs; ++j)
-            FReplacements->AddPair(words[j], replacements[j]);
+            replacements.AddPair(words[j], corrections[j]);
         for (const std::string& word : user->Words())
-            FUserWords->Add(word);
+            userWords.Add(word);
     }
     int changes = std::min(FChangeFromList.Count(), FChangeToList.Count());
     for (int j = 0; j < changes; ++j)
-        FReplacements->AddPair(FChangeFromList[j], FChangeToList[j]);
+        replacements.AddPair(FChangeFromList[j], FChangeToList[j]);
     for (const std::string& word : FIgnoreAllList)
-        FUserWords->Add(word);
+        userWords.Add(word);
 }
 
 bool TSpellChecker::OpenMainDictionary(TDictionary& dictionary) {
@@ -272,7 +241,8 @@ bool TSpellChecker::OpenMainDictionary(TDictionary& dictionary) {
         return false;
     }
     if (!opened)
-        Application().MessageDlg(LineBreaks(LanguageText(62)) + "\r\n" + dictionary.FileName(),
+        Application().MessageDlg(LineBreaks(LanguageText(ltUnableToFind)) + "\r\n" +
+                                     dictionary.FileName(),
                                  mtInformation, mbAbortOnly);
     return opened;
 }
@@ -280,17 +250,16 @@ bool TSpellChecker::OpenMainDictionary(TDictionary& dictionary) {
 void TSpellChecker::Activate() {
     for (;;) {
         if (FActive) return;
-        if (!FMainDictionaries.empty()) break;
-        TModalResult answer =
-            Application().MessageDlg(LineBreaks(LanguageText(60)), mtInformation, mbYesNo);
+        if (!FWords->MainDictionaries().empty()) break;
+        TModalResult answer = Application().MessageDlg(LineBreaks(LanguageText(ltNoMainDictionary)),
+                                                       mtInformation, mbYesNo);
         if (answer != mrYes) return;
         if (!OpenConfigDialog())
             return; // no configuration dialog to edit with: asking again would never end
     }
 
     FActive = true;
-    for (auto& dictionary : FMainDictionaries)
-        OpenMainDictionary(*dictionary);
+    FWords->OpenMainDictionaries([this](TDictionary& d) { return OpenMainDictionary(d); });
     for (auto& user : FUserDictionaries) {
         user->Load();
         if (user->TooLarge()) Application().MessageDlg(user->TooLargeMessage(), mtError, mbOKOnly);
@@ -301,8 +270,7 @@ void TSpellChecker::Activate() {
 void TSpellChecker::Deactivate() {
     if (!FActive || FAlwaysActive) return;
     FActive = false;
-    for (auto& dictionary : FMainDictionaries)
-        dictionary->Close();
+    FWords->CloseMainDictionaries();
     for (auto& user : FUserDictionaries) {
         try {
             user->Unload();
@@ -332,9 +300,7 @@ void TSpellChecker::SaveChanges() {
 }
 
 void TSpellChecker::BuildAffixLists() {
-    SplitAffixes(IgnoreSuffix, FSuffixList);
-    SplitAffixes(IgnorePrefix, FPrefixList);
-    if (FKnownWords) FKnownWords->Clear(); // its verdicts cover the forms without the affixes
+    FWords->SetAffixes(IgnorePrefix, IgnoreSuffix);
 }
 
 std::string TSpellChecker::LanguageText(int index) const {
@@ -344,7 +310,7 @@ std::string TSpellChecker::LanguageText(int index) const {
 std::string TSpellChecker::BuildWordCharacters() const {
     std::string s;
     std::array<bool, 256> seen{};
-    for (const auto& dictionary : FMainDictionaries) {
+    for (const auto& dictionary : FWords->MainDictionaries()) {
         for (char c : dictionary->Letters()) {
             auto b = static_cast<unsigned char>(c);
             if (!seen[b]) {
@@ -353,7 +319,7 @@ std::string TSpellChecker::BuildWordCharacters() const {
             }
         }
     }
-    s += LanguageText(2);
+    s += LanguageText(ltExtraWordChars);
     return s;
 }
 
@@ -391,4 +357,88 @@ void TSpellChecker::ActionRecorded(TParser*, void*, int, TUndo* record) {
 
 void TSpellChecker::ActionUndone(TParser*, void*, int, TUndo* record) {
     NotifyListeners(2, record);
+}
+
+// ---- Word check ------------------------------------------------------------------------------
+
+bool TSpellChecker::IsKnownWord(std::string_view word) {
+    return FWords->IsKnown(word);
+}
+
+std::string TSpellChecker::GetLowerCase(const std::string& word) {
+    if (OnGetLowerCase) {
+        std::string match = word;
+        OnGetLowerCase(this, match, word);
+        return match;
+    }
+    return AnsiLowerCase(word);
+}
+
+std::string TSpellChecker::GetUpperCase(const std::string& word) {
+    if (OnGetUpperCase) {
+        std::string match = word;
+        OnGetUpperCase(this, match, word);
+        return match;
+    }
+    return AnsiUpperCase(word);
+}
+
+std::string TSpellChecker::TrimAffixes(std::string_view word) const {
+    return std::string(FWords->TrimAffixesView(word));
+}
+
+std::string TSpellChecker::FindReplacement(std::string_view word) {
+    TTrieLookupList& replacements = *FWords->Replacements();
+    if (replacements.Find(word)) return replacements.FoundReplacement();
+    return {};
+}
+
+bool TSpellChecker::IsAllDigits(std::string_view word) {
+    return TWordCheck::IsAllDigits(word);
+}
+
+bool TSpellChecker::HasDigit(std::string_view word) {
+    return TWordCheck::HasDigit(word);
+}
+
+// ---- The parts' state ------------------------------------------------------------------------
+
+bool TSpellChecker::Running() const {
+    return FRun->Running();
+}
+bool TSpellChecker::Canceled() const {
+    return FRun->Canceled();
+}
+bool TSpellChecker::Suggesting() const {
+    return FSuggester->Suggesting();
+}
+int TSpellChecker::WordsChecked() const {
+    return FWords->WordsChecked();
+}
+const std::string& TSpellChecker::CurrentWord() const {
+    return FRun->CurrentWord();
+}
+TSpellDialogForm* TSpellChecker::Dialog() const {
+    return FPresenter->Dialog();
+}
+TDialogControl* TSpellChecker::DialogControl() const {
+    return FPresenter->DialogControl();
+}
+TParser* TSpellChecker::Parser() const {
+    return FRun->Parser();
+}
+const std::vector<std::unique_ptr<TDictionary>>& TSpellChecker::MainDictionaries() const {
+    return FWords->MainDictionaries();
+}
+const TStringList& TSpellChecker::PrefixList() const {
+    return FWords->PrefixList();
+}
+const TStringList& TSpellChecker::SuffixList() const {
+    return FWords->SuffixList();
+}
+TTrieStringList* TSpellChecker::UserWords() const {
+    return FWords->UserWords();
+}
+TTrieLookupList* TSpellChecker::Replacements() const {
+    return FWords->Replacements();
 }

@@ -23,17 +23,19 @@
 #include <string_view>
 #include <vector>
 
+class TCheckRun;
 class TConfiguration;
 class TDialogControl;
+class TDialogPresenter;
 class TDictionary;
-class TKnownWordMemo;
 class TLanguages;
 class TParser;
 class TTrieLookupList;
 class TTrieStringList;
 class TUndo;
+class TSuggester;
 class TUserDictionary;
-class TSuggestionTarget;
+class TWordCheck;
 
 enum TInitialPos { ipScreenCenter, ipUnderSelection, ipAvoidControl, ipUserDefined, ipIgnore };
 enum TSelBehavior { sbNone, sbAvoid, sbAvoidUpDown, sbMove, sbMoveUpDown };
@@ -207,98 +209,50 @@ public:
 
     // ---- State for hosts and tests ---------------------------------------------------------
     bool Active() const { return FActive; }
-    bool Running() const { return FRunning; }
-    bool Canceled() const { return FCanceled; }
-    bool Suggesting() const { return FSuggesting; }
-    int WordsChecked() const { return FWordsChecked; }
-    const std::string& CurrentWord() const { return FCurrentWord; }
+    bool Running() const;
+    bool Canceled() const;
+    bool Suggesting() const;
+    int WordsChecked() const;
+    const std::string& CurrentWord() const;
     TConfiguration* Configuration() const { return FConfiguration.get(); }
-    TSpellDialogForm* Dialog() const { return FDialog; }
-    TDialogControl* DialogControl() const { return FDialogControl; }
-    TParser* Parser() const { return FParser.get(); }
+    TSpellDialogForm* Dialog() const;
+    TDialogControl* DialogControl() const;
+    TParser* Parser() const;
     TUserDictionary* CurrentUserDictionary() const { return FCurrentUserDictionary; }
-    const std::vector<std::unique_ptr<TDictionary>>& MainDictionaries() const {
-        return FMainDictionaries;
-    }
+    // The open main dictionaries, to read. They are opened, closed and replaced only through
+    // the spell checker (Activate, Deactivate, SyncDictionaries), which keeps the verdicts it
+    // remembers in step with them.
+    const std::vector<std::unique_ptr<TDictionary>>& MainDictionaries() const;
     const std::vector<std::unique_ptr<TUserDictionary>>& UserDictionaries() const {
         return FUserDictionaries;
     }
     const TStringList& IgnoreAllList() const { return FIgnoreAllList; }
     const TStringList& ChangeFromList() const { return FChangeFromList; }
     const TStringList& ChangeToList() const { return FChangeToList; }
-    const TStringList& PrefixList() const { return FPrefixList; }
-    const TStringList& SuffixList() const { return FSuffixList; }
-    TTrieStringList* UserWords() const { return FUserWords.get(); }
-    TTrieLookupList* Replacements() const { return FReplacements.get(); }
+    const TStringList& PrefixList() const;
+    const TStringList& SuffixList() const;
+    TTrieStringList* UserWords() const;
+    TTrieLookupList* Replacements() const;
 
     // The check loop's random source: a number uniform in [0, 1) per word; about one word in
     // 33 lets pending messages through. Tests replace it to make runs deterministic.
     std::function<double()> RandomSource;
 
-protected:
-    // Word check: the verdict on a word given the previous one. Replaced: an automatic
-    // replacement was written in its place (the word is then kept in FCurrentWord, as the text
-    // no longer holds it).
-    enum class TVerdict { Accepted, Replaced, NotFound, Repeated };
-    // Defined inline in wordcheck.h: a word the memo holds as known to the main dictionaries,
-    // most words of any text, is answered there and then; the others go on to ExamineFurther
-    // with the memo's answer (-1: none).
-    inline TVerdict ExamineWord(std::string_view word, std::string_view previous);
-    TVerdict ExamineFurther(std::string_view word, std::string_view previous, int remembered);
-    inline TVerdict KnownWordVerdict(std::string_view word, std::string_view previous);
+private:
+    // The parts, each with one job; they work on the component's properties and on one another
+    // through the component.
+    friend class TCheckRun;
+    friend class TDialogPresenter;
+    friend class TSuggester;
+    friend class TWordCheck;
 
-    // Check run.
-    enum class TScope { Whole, FromCaret, Selection, Range };
-    void StartRun(std::unique_ptr<TParser> parser, TScope scope, int start = 0, int finish = 0);
-    void StartControlRun(std::unique_ptr<TParser> parser, TComponent* control, TScope scope);
-    void ConfigureParser();
-    void ContinueCheck();
-    void ShowWord();
-    void EndCheckRun(bool canceled);
-    bool CreateSpellDialog();
-    void FreeSpellDialog();
-    void ResetDialogControls();
-    // Returns false when no configuration dialog could be made.
-    bool OpenConfigDialog();
+    TSpellOptions RunOptions() const;
     void ResetRunLists();
     // Opens one main dictionary; a missing or damaged file is reported and stays closed.
     bool OpenMainDictionary(TDictionary& dictionary);
+    // Returns false when no configuration dialog could be made.
+    bool OpenConfigDialog();
 
-    // Dialog handlers.
-    void SuggestionClick();
-    void SuggestionDblClick();
-    void WordEditChange();
-    bool DialogCloseQuery();
-    void DialogActivate();
-    void DialogDeactivate();
-
-    // Bridge helpers: enable, caption, hide by control index.
-    void EnableControl(TDialogControlIndex index, bool enabled);
-    void SetControlCaption(TDialogControlIndex index, const std::string& text);
-    void HideControl(TDialogControlIndex index);
-    std::string WordFieldText() const;
-
-    // Suggestions.
-    void ImmediateSuggestions();
-    void RunBackgroundSuggestions(const std::string& word, bool firstLevel);
-    void GenerateInto(const std::string& word, TSuggestionTarget& list, bool firstLevel);
-    void SuggestInto(const std::string& word, TSuggestionTarget& list);
-    bool ProcessPendingMessages();
-
-    // Word-check internals without allocation.
-    bool IsKnownWordImpl(std::string_view word);
-    bool IsMainWord(std::string_view word) const;
-    bool IsUserWord(std::string_view word) const;
-    // Whether known(form) holds for the word or a form the word check derives from it: its lower
-    // case, and both without ignorable prefixes and suffixes.
-    template <class Known> bool IsKnownInSomeForm(std::string_view word, Known known);
-    std::string_view TrimAffixesView(std::string_view word) const;
-    std::string_view LowerInto(std::string_view word, std::string& buffer);
-    TSpellOptions RunOptions() const;
-    // Whether the check loop lets pending messages through after this word.
-    bool YieldNow();
-
-private:
     // Property backing fields.
     bool FConfigInAppDir = true;
     std::string FConfigFileName = "SPELL.CFG";
@@ -314,57 +268,22 @@ private:
     std::unique_ptr<TLanguages> FLanguages;
     bool FLoading = false;
 
-    // Internal state.
+    // The configuration and what lives between runs.
     bool FActive = false;
     std::unique_ptr<TConfiguration> FConfiguration;
     TStringList FIgnoreAllList;
     TStringList FChangeFromList;
     TStringList FChangeToList;
-    std::vector<std::unique_ptr<TDictionary>> FMainDictionaries;
     std::vector<std::unique_ptr<TUserDictionary>> FUserDictionaries;
     TUserDictionary* FCurrentUserDictionary = nullptr;
-    bool FResetWordCount = true;
-    int32_t FWordsChecked = 0;
-    bool FRunning = false;
-    bool FChained = false;
-    bool FCanceled = false;
-    bool FRepeatedWord = false;
-    bool FSuggestionClicked = false;
-    bool FDialogPlaced = false;
-    std::unique_ptr<TParser> FParser;
     TConfigDialogForm* FConfigDialog = nullptr;
-    bool FDialogCreated = false;
-    TSpellDialogForm* FDialog = nullptr;
-    std::unique_ptr<TSpellDialogForm> FOwnDialog;
-    TDialogControl* FDialogControl = nullptr;
-    bool FSuggesting = false;
-    bool FStopSuggesting = false;
-    TDialogActionCode FPendingAction = acSuggest;
-    TStringList FPrefixList;
-    TStringList FSuffixList;
+    // The application's help file while the spell checker's own is in force.
     std::string FSavedHelpFile;
-    std::string FCurrentWord;
-    std::vector<std::unique_ptr<TParser>> FQueuedParsers;
-    std::vector<TComponent*> FQueuedControls;
     std::vector<TComponent*> FListenerComponents;
     std::vector<TSpellListener> FListeners;
-    std::unique_ptr<TTrieStringList> FUserWords;
-    std::unique_ptr<TTrieLookupList> FReplacements;
 
-    // Scratch buffers of the word check and the generator (no allocation per word).
-    std::string FPreviousWord;
-    std::string FLowerBuffer;
-    std::string FCandidate;
-    uint64_t FRandomState = 0x9E3779B97F4A7C15ull;
-    static uint32_t WordsBeforeYield(uint64_t& state);
-    uint32_t FWordsToYield = WordsBeforeYield(FRandomState); // words checked before a yield
-    // Bumped by every ContinueCheck: a loop that finds it changed after letting messages through
-    // knows that a nested check (Start pressed meanwhile) has taken over.
-    uint64_t FLoopGeneration = 0;
-    // The run covers the text to its end (the whole text, or from the caret): a Start after
-    // the user lengthened the text checks up to its new end.
-    bool FRunToTextEnd = false;
-    // The main dictionaries' answers for the words checked; made at the first run.
-    std::unique_ptr<TKnownWordMemo> FKnownWords;
-    bool FGeneratorDone = false;
+    std::unique_ptr<TWordCheck> FWords;
+    std::unique_ptr<TSuggester> FSuggester;
+    std::unique_ptr<TDialogPresenter> FPresenter;
+    std::unique_ptr<TCheckRun> FRun;
 };

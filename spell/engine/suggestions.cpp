@@ -1,38 +1,41 @@
-// TSpellChecker: suggestions. The immediate ones come from the main dictionaries' near-word
-// search with the word's capitals given back; the background generator tries one- and
-// two-letter changes against every dictionary and the user words while the dialog stays usable.
+// TSuggester: the immediate suggestions from the dictionaries, the case matching, and the
+// background generator.
 
 #include "platform/application.h"
 #include "platform/listbox.h"
 #include "spell/bridge/dialogcontrol.h"
+#include "spell/bridge/languages.h"
 #include "spell/dictionaries/dictionary.h"
-#include "spell/engine/spellchecker.h"
+#include "spell/engine/checkrun.h"
+#include "spell/engine/dialogpresenter.h"
+#include "spell/engine/suggester.h"
 #include "spell/engine/suggestiontarget.h"
+#include "spell/engine/wordcheck.h"
 
 // ---- Dictionaries ----------------------------------------------------------------------------
 
-void TSpellChecker::SuggestFromDictionaries(const std::string& word, TStringList& list) {
-    if (FDialogCreated && FDialogControl) {
-        FDialogControl->SuggestStart();
-        if (DialogHourGlass && FDialog) FDialog->SetHourGlass(true);
-    }
-    if (RunOptions().Contains(soPrimaryOnly)) {
-        if (!FMainDictionaries.empty()) FMainDictionaries.front()->FindNearWords(word, list);
+void TSuggester::SuggestFromDictionaries(const std::string& word, TStringList& list) {
+    const TDialogPresenter& presenter = *FOwner.FPresenter;
+    TDialogControl* bridge = presenter.DialogCreated() ? presenter.DialogControl() : nullptr;
+    TSpellDialogForm* hourGlass = bridge && FOwner.DialogHourGlass ? presenter.Dialog() : nullptr;
+    if (bridge) bridge->SuggestStart();
+    if (hourGlass) hourGlass->SetHourGlass(true);
+    const auto& dictionaries = FOwner.MainDictionaries();
+    if (FOwner.RunOptions().Contains(soPrimaryOnly)) {
+        if (!dictionaries.empty()) dictionaries.front()->FindNearWords(word, list);
     } else {
-        for (const auto& dictionary : FMainDictionaries)
+        for (const auto& dictionary : dictionaries)
             dictionary->FindNearWords(word, list);
     }
-    if (FDialogCreated && FDialogControl) {
-        FDialogControl->SuggestEnd();
-        if (DialogHourGlass && FDialog) FDialog->SetHourGlass(false);
-    }
+    if (bridge) bridge->SuggestEnd();
+    if (hourGlass) hourGlass->SetHourGlass(false);
 }
 
-void TSpellChecker::SuggestInto(const std::string& word, TSuggestionTarget& target) {
+void TSuggester::SuggestInto(const std::string& word, TSuggestionTarget& target) {
     target.Collect([&](TStringList& list) { SuggestFromDictionaries(word, list); });
 }
 
-void TSpellChecker::MatchCase(std::string& s, std::string_view original) {
+void TSuggester::MatchCase(std::string& s, std::string_view original) {
     auto raise = [](char& c) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     };
@@ -44,13 +47,13 @@ void TSpellChecker::MatchCase(std::string& s, std::string_view original) {
             raise(s[i]);
 }
 
-void TSpellChecker::MatchCaseList(TStringList& list, const std::string& original) {
+void TSuggester::MatchCaseList(TStringList& list, const std::string& original) {
     list.SetSorted(false);
     for (int i = 0; i < list.Count(); ++i) {
         std::string s = list[i];
-        if (GetLowerCase(s) != s) continue; // proper names keep their capitals
-        if (OnMatchCase)
-            OnMatchCase(this, s, original);
+        if (FOwner.GetLowerCase(s) != s) continue; // proper names keep their capitals
+        if (FOwner.OnMatchCase)
+            FOwner.OnMatchCase(&FOwner, s, original);
         else
             MatchCase(s, original);
         list.SetString(i, std::move(s));
@@ -58,22 +61,22 @@ void TSpellChecker::MatchCaseList(TStringList& list, const std::string& original
     list.SetSorted(true);
 }
 
-void TSpellChecker::ImmediateSuggestions() {
+void TSuggester::ImmediateSuggestions() {
     TStringList list;
-    const std::string& w = FCurrentWord;
-    std::string lower = GetLowerCase(w);
+    const std::string& w = FOwner.FRun->CurrentWord();
+    std::string lower = FOwner.GetLowerCase(w);
     if (lower != w) {
         SuggestFromDictionaries(lower, list);
         MatchCaseList(list, w);
     }
     SuggestFromDictionaries(w, list);
-    if (FDialogControl && FDialogControl->Suggestions())
-        FDialogControl->Suggestions()->SetItems(list);
+    TDialogControl* bridge = FOwner.FPresenter->DialogControl();
+    if (bridge && bridge->Suggestions()) bridge->Suggestions()->SetItems(list);
 }
 
 // ---- The generator ---------------------------------------------------------------------------
 
-bool TSpellChecker::ProcessPendingMessages() {
+bool TSuggester::ProcessPendingMessages() {
     Application().ProcessMessages();
     return !FStopSuggesting;
 }
@@ -81,10 +84,10 @@ bool TSpellChecker::ProcessPendingMessages() {
 void TSpellChecker::GenerateSuggestions(const std::string& word, TStringList& list,
                                         bool firstLevel) {
     TStringListTarget target(list);
-    GenerateInto(word, target, firstLevel);
+    FSuggester->GenerateInto(word, target, firstLevel);
 }
 
-void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, bool firstLevel) {
+void TSuggester::GenerateInto(const std::string& w, TSuggestionTarget& list, bool firstLevel) {
     // Every candidate but a split is at most two letters shorter than the word: past the longest
     // dictionary word only a split can find words, while the other steps' work would grow with
     // the cube of the length (a word of 8,000 letters froze the window). Past twice that length
@@ -94,12 +97,12 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
         FGeneratorDone = false;
         return;
     }
-    const std::string alphabet = BuildWordCharacters();
+    const std::string alphabet = FOwner.BuildWordCharacters();
     const int n = static_cast<int>(w.size());
     const int letters = static_cast<int>(alphabet.size());
     const int half = letters / 2;
-    const int limit = FMaxSuggestions;
-    const std::string capitals = FCurrentWord;
+    const int limit = FOwner.FMaxSuggestions;
+    const std::string capitals = FOwner.FRun->CurrentWord();
     FGeneratorDone = false;
 
     std::string& x = FCandidate; // the candidate under test, its buffer reused
@@ -109,7 +112,7 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
 
     // Tries the candidate in x; false when the generator is to end (list full).
     auto tryCandidate = [&](bool matchCase) {
-        if (!IsKnownWordImpl(x) || list.Contains(x)) return true;
+        if (!FOwner.FWords->IsKnown(x) || list.Contains(x)) return true;
         std::string found = x;
         if (matchCase) MatchCase(found, capitals);
         list.Append(found);
@@ -214,7 +217,7 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
                 if (stopped()) return;
                 std::string_view left(w.data(), sz(k));
                 std::string_view right(w.data() + k, sz(n - k));
-                if (!IsKnownWordImpl(left) || !IsKnownWordImpl(right)) continue;
+                if (!FOwner.FWords->IsKnown(left) || !FOwner.FWords->IsKnown(right)) continue;
                 x.assign(left);
                 x += ' ';
                 x.append(right);
@@ -314,22 +317,35 @@ void TSpellChecker::GenerateInto(const std::string& w, TSuggestionTarget& list, 
     }
 }
 
-void TSpellChecker::RunBackgroundSuggestions(const std::string& word, bool firstLevel) {
-    if (!FDialogControl || !FDialogControl->Suggestions()) return;
+void TSuggester::RunBackgroundSuggestions(const std::string& word, bool firstLevel) {
+    const TDialogPresenter& presenter = *FOwner.FPresenter;
+    if (!presenter.DialogControl() || !presenter.DialogControl()->Suggestions()) return;
     FStopSuggesting = false;
     FSuggesting = true;
-    std::string dots = LanguageText(21);
-    if (!dots.empty() && FDialog) FDialog->SetCaption(LanguageText(3) + " " + dots);
-    FDialogControl->BackgroundStart();
+    const std::string caption = FOwner.LanguageText(ltDialogCaption);
+    const std::string dots = FOwner.LanguageText(ltSuggesting);
+    if (!dots.empty() && presenter.Dialog()) presenter.Dialog()->SetCaption(caption + " " + dots);
+    presenter.DialogControl()->BackgroundStart();
 
-    TListBoxTarget target(*FDialogControl->Suggestions());
+    TListBoxTarget target(*presenter.DialogControl()->Suggestions());
     GenerateInto(word, target, firstLevel);
 
-    if (FDialogControl) FDialogControl->BackgroundEnd();
-    if (!dots.empty() && FDialog) FDialog->SetCaption(LanguageText(3));
+    // Messages let through meanwhile may have freed the dialog.
+    if (presenter.DialogControl()) presenter.DialogControl()->BackgroundEnd();
+    if (!dots.empty() && presenter.Dialog()) presenter.Dialog()->SetCaption(caption);
     FSuggesting = false;
     if (FStopSuggesting) {
         FStopSuggesting = false;
-        DialogAction(FPendingAction);
+        FOwner.DialogAction(FPendingAction);
     }
+}
+
+void TSpellChecker::SuggestFromDictionaries(const std::string& word, TStringList& list) {
+    FSuggester->SuggestFromDictionaries(word, list);
+}
+void TSpellChecker::MatchCase(std::string& s, std::string_view original) {
+    TSuggester::MatchCase(s, original);
+}
+void TSpellChecker::MatchCaseList(TStringList& list, const std::string& original) {
+    FSuggester->MatchCaseList(list, original);
 }

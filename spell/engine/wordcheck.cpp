@@ -1,76 +1,89 @@
-// TSpellChecker: the examination of one word (known words, automatic replacements, addresses,
-// numbers, the option rules and the repeated-word rule) and the case functions it uses.
+// TWordCheck: the examination of one word (known words, automatic replacements, addresses,
+// numbers, the option rules and the repeated-word rule), and the dictionaries it asks.
 
 #include "spell/engine/wordcheck.h"
 
 #include "platform/ansitext.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
-#include "spell/engine/spellchecker.h"
-#include "spell/engine/wordmemo.h"
-#include "spell/parsers/parser.h"
 
-bool TSpellChecker::IsKnownWordImpl(std::string_view word) {
-    return IsMainWord(word) || IsUserWord(word);
-}
+#include <algorithm>
 
-bool TSpellChecker::IsMainWord(std::string_view word) const {
-    for (const auto& dictionary : FMainDictionaries)
-        if (dictionary->IsWord(word)) return true;
-    return false;
-}
-
-bool TSpellChecker::IsUserWord(std::string_view word) const {
-    return FUserWords && FUserWords->Find(word);
-}
-
-// Lookups that would repeat an earlier one (a word already in lower case) are skipped.
-template <class Known> bool TSpellChecker::IsKnownInSomeForm(std::string_view w, Known known) {
-    if (known(w)) return true;
-    const std::string_view lower = LowerInto(w, FLowerBuffer);
-    const bool sameLower = lower == w;
-    if (!sameLower && known(lower)) return true;
-    const std::string_view trimmed = TrimAffixesView(w);
-    if (trimmed.size() != w.size() && known(trimmed)) return true;
-    if (sameLower) return false;
-    const std::string_view trimmedLower = TrimAffixesView(lower);
-    return trimmedLower.size() != lower.size() && known(trimmedLower);
-}
-
-bool TSpellChecker::IsKnownWord(std::string_view word) {
-    return IsKnownWordImpl(word);
-}
-
-std::string TSpellChecker::GetLowerCase(const std::string& word) {
-    if (OnGetLowerCase) {
-        std::string match = word;
-        OnGetLowerCase(this, match, word);
-        return match;
+namespace {
+// Cuts text at every ";" and appends the pieces that are not empty.
+void SplitAffixes(const std::string& text, TStringList& list) {
+    list.Clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t semicolon = text.find(';', start);
+        std::size_t end = semicolon == std::string::npos ? text.size() : semicolon;
+        if (end > start) list.Insert(list.Count(), text.substr(start, end - start));
+        if (semicolon == std::string::npos) break;
+        start = semicolon + 1;
     }
-    return AnsiLowerCase(word);
 }
+} // namespace
 
-std::string TSpellChecker::GetUpperCase(const std::string& word) {
-    if (OnGetUpperCase) {
-        std::string match = word;
-        OnGetUpperCase(this, match, word);
-        return match;
+TWordCheck::TWordCheck(TSpellChecker& owner)
+    : FOwner(owner), FUserWords(std::make_unique<TTrieStringList>()),
+      FReplacements(std::make_unique<TTrieLookupList>()) {}
+
+TWordCheck::~TWordCheck() = default;
+
+// ---- The main dictionaries -------------------------------------------------------------------
+
+void TWordCheck::SyncMainDictionaries(const std::vector<std::string>& fileNames,
+                                      const TOpener* open) {
+    std::vector<std::unique_ptr<TDictionary>> mains;
+    for (const std::string& fileName : fileNames) {
+        if (std::any_of(mains.begin(), mains.end(),
+                        [&](const auto& d) { return d->FileName() == fileName; }))
+            continue; // listed again: opened once
+        auto found = std::find_if(FMainDictionaries.begin(), FMainDictionaries.end(),
+                                  [&](const auto& d) { return d && d->FileName() == fileName; });
+        if (found != FMainDictionaries.end()) {
+            mains.push_back(std::move(*found));
+            FMainDictionaries.erase(found);
+        } else {
+            mains.push_back(std::make_unique<TDictionary>(fileName));
+            if (open) (*open)(*mains.back());
+        }
     }
-    return AnsiUpperCase(word);
+    FMainDictionaries = std::move(mains);
+    for (auto& dictionary : FMainDictionaries)
+        dictionary->MaxCandidates = FMaxCandidates;
+    FKnownWords.Clear();
 }
 
-std::string_view TSpellChecker::LowerInto(std::string_view word, std::string& buffer) {
-    if (OnGetLowerCase) {
-        buffer = GetLowerCase(std::string(word));
-        return buffer;
-    }
-    buffer.resize(word.size());
-    for (std::size_t i = 0; i < word.size(); ++i)
-        buffer[i] = static_cast<char>(AnsiLowerChar(static_cast<unsigned char>(word[i])));
-    return buffer;
+void TWordCheck::OpenMainDictionaries(const TOpener& open) {
+    // Emptied first: an opener that reports a failure lets messages through.
+    FKnownWords.Clear();
+    for (auto& dictionary : FMainDictionaries)
+        open(*dictionary);
+    FKnownWords.Clear();
 }
 
-std::string_view TSpellChecker::TrimAffixesView(std::string_view s) const {
+void TWordCheck::CloseMainDictionaries() {
+    for (auto& dictionary : FMainDictionaries)
+        dictionary->Close();
+    FKnownWords.Clear();
+}
+
+void TWordCheck::SetMaxCandidates(int value) {
+    FMaxCandidates = value;
+    for (auto& dictionary : FMainDictionaries)
+        dictionary->MaxCandidates = value;
+}
+
+// ---- The forms of a word ---------------------------------------------------------------------
+
+void TWordCheck::SetAffixes(const std::string& prefixes, const std::string& suffixes) {
+    SplitAffixes(suffixes, FSuffixList);
+    SplitAffixes(prefixes, FPrefixList);
+    FKnownWords.Clear(); // its verdicts cover the forms without the affixes
+}
+
+std::string_view TWordCheck::TrimAffixesView(std::string_view s) const {
     int prefixes = FPrefixList.Count();
     for (int i = 0; i < prefixes && !s.empty();) {
         const std::string& prefix = FPrefixList[i];
@@ -97,72 +110,91 @@ std::string_view TSpellChecker::TrimAffixesView(std::string_view s) const {
     return s;
 }
 
-std::string TSpellChecker::TrimAffixes(std::string_view word) const {
-    return std::string(TrimAffixesView(word));
+std::string_view TWordCheck::LowerInto(std::string_view word, std::string& buffer) {
+    if (FOwner.OnGetLowerCase) {
+        buffer = FOwner.GetLowerCase(std::string(word));
+        return buffer;
+    }
+    buffer.resize(word.size());
+    for (std::size_t i = 0; i < word.size(); ++i)
+        buffer[i] = static_cast<char>(AnsiLowerChar(static_cast<unsigned char>(word[i])));
+    return buffer;
 }
 
-std::string TSpellChecker::FindReplacement(std::string_view word) {
-    if (FReplacements && FReplacements->Find(word)) return FReplacements->FoundReplacement();
-    return {};
+// ---- Verdicts --------------------------------------------------------------------------------
+
+bool TWordCheck::IsMainWord(std::string_view word) const {
+    for (const auto& dictionary : FMainDictionaries)
+        if (dictionary->IsWord(word)) return true;
+    return false;
 }
 
-bool TSpellChecker::IsAllDigits(std::string_view word) {
+bool TWordCheck::IsUserWord(std::string_view word) const {
+    return FUserWords->Find(word);
+}
+
+// Lookups that would repeat an earlier one (a word already in lower case) are skipped.
+template <class Known> bool TWordCheck::IsKnownInSomeForm(std::string_view w, Known known) {
+    if (known(w)) return true;
+    const std::string_view lower = LowerInto(w, FLowerBuffer);
+    const bool sameLower = lower == w;
+    if (!sameLower && known(lower)) return true;
+    const std::string_view trimmed = TrimAffixesView(w);
+    if (trimmed.size() != w.size() && known(trimmed)) return true;
+    if (sameLower) return false;
+    const std::string_view trimmedLower = TrimAffixesView(lower);
+    return trimmedLower.size() != lower.size() && known(trimmedLower);
+}
+
+bool TWordCheck::IsAllDigits(std::string_view word) {
     for (char c : word)
         if (c < '0' || c > '9') return false;
     return true;
 }
 
-bool TSpellChecker::HasDigit(std::string_view word) {
+bool TWordCheck::HasDigit(std::string_view word) {
     for (char c : word)
         if (c >= '0' && c <= '9') return true;
     return false;
 }
 
-TSpellChecker::TVerdict TSpellChecker::ExamineFurther(std::string_view w, std::string_view previous,
-                                                      int remembered) {
+TWordCheck::TVerdict TWordCheck::ExamineFurther(std::string_view w, std::string_view previous,
+                                                const TParser& parser, int remembered) {
     ++FWordsChecked;
 
     // Known words: the word, its lower case, both without ignorable prefixes and suffixes. The
     // main dictionaries' verdict on all of them is remembered for the word as it stands (a
     // capitalised word costs one question, like any other); the user's words, which change
-    // during a run, are asked each time. A lower case of the host's own may answer differently
-    // from one word to the next, so with one nothing is remembered.
+    // during a run, are asked each time.
     bool known;
-    if (FKnownWords && !OnGetLowerCase) {
+    if (MemoInForce()) {
         int verdict = remembered;
         if (verdict < 0) {
             verdict = IsKnownInSomeForm(w, [this](std::string_view f) { return IsMainWord(f); });
-            FKnownWords->Store(w, verdict != 0);
+            FKnownWords.Store(w, verdict != 0);
         }
         // A tree of nothing but its root holds no user word: no form of the word need be made.
         known =
-            verdict || (FUserWords && FUserWords->NodeCount() > 1 &&
+            verdict || (FUserWords->NodeCount() > 1 &&
                         IsKnownInSomeForm(w, [this](std::string_view f) { return IsUserWord(f); }));
     } else {
         known = IsKnownInSomeForm(
             w, [this](std::string_view f) { return IsMainWord(f) || IsUserWord(f); });
     }
-    if (known) return KnownWordVerdict(w, previous);
+    if (known) return KnownWordVerdict(w, previous, parser);
 
-    // Automatic replacement: recorded for undo and written at once; not examined itself.
-    if (FReplacements && FReplacements->Find(w)) {
-        std::string replacement = FReplacements->FoundReplacement();
-        if (!replacement.empty()) {
-            FCurrentWord.assign(w);
-            FParser->CurrentWord = FCurrentWord;
-            FParser->AddUndo();
-            FParser->SetUndoKind(ukAutomaticReplace);
-            FParser->SelectWord();
-            FParser->ReplaceWord(replacement);
-            return TVerdict::Replaced;
-        }
+    // Automatic replacement: written by the caller; not examined itself.
+    if (FReplacements->Find(w)) {
+        FReplacement = FReplacements->FoundReplacement();
+        if (!FReplacement.empty()) return TVerdict::Replaced;
     }
 
-    if (FParser->IsAddress) return TVerdict::Accepted;
+    if (parser.IsAddress) return TVerdict::Accepted;
     if (IsAllDigits(w)) return TVerdict::Accepted;
 
-    TSpellOptions options = RunOptions();
-    if (options.Contains(soUpcase) && GetUpperCase(std::string(w)) == w) return TVerdict::Accepted;
+    TSpellOptions options = FOwner.RunOptions();
+    if (options.Contains(soUpcase) && FOwner.GetUpperCase(std::string(w)) == w)
+        return TVerdict::Accepted;
     if (options.Contains(soNumbers) && HasDigit(w)) return TVerdict::Accepted;
     return TVerdict::NotFound;
 }

@@ -2,14 +2,11 @@
 // A memo of the main dictionaries' verdicts on the words of a check run. Real text repeats its
 // words all the time, and asking the memo costs a multiplication and two comparisons where a
 // dictionary walks its graph. What a verdict covers is the owner's business (the word check
-// stores whether the word or a form it derives from the word is known); the memo remembers the
-// verdicts for the dictionaries that were open when it was last emptied (see Matches), and its
-// owner empties it (Clear) whenever the forms change.
+// stores whether the word or a form it derives from the word is known), and so is keeping it
+// right: its owner empties it (Clear) whenever the dictionaries or the forms change.
 //
 // A word of up to 15 bytes is held as two 64-bit integers with its length in the top byte, so a
 // slot is compared without a byte loop; longer words, rare in any language, are not remembered.
-
-#include "spell/dictionaries/dictionary.h"
 
 #include <bit>
 #include <cstdint>
@@ -19,7 +16,6 @@
 #include <new>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 class TKnownWordMemo {
 public:
@@ -27,8 +23,7 @@ public:
 
     // The slots come zeroed from calloc, which takes fresh pages from the system as they are:
     // a short run touches only the slots it uses.
-    TKnownWordMemo()
-        : FSlots(static_cast<TSlot*>(std::calloc(SlotCount, sizeof(TSlot)))) {
+    TKnownWordMemo() : FSlots(static_cast<TSlot*>(std::calloc(SlotCount, sizeof(TSlot)))) {
         if (!FSlots) throw std::bad_alloc();
     }
 
@@ -54,20 +49,6 @@ public:
         FEmpty = false;
     }
 
-    // True when the memo's answers are those of these dictionaries as they are now; otherwise
-    // the memo is emptied and takes them as its dictionaries.
-    bool Matches(const std::vector<std::unique_ptr<TDictionary>>& dictionaries) {
-        bool same = dictionaries.size() == FDictionaries.size();
-        for (std::size_t i = 0; same && i < dictionaries.size(); ++i)
-            same = FDictionaries[i] == std::pair<const TDictionary*, bool>(
-                                           dictionaries[i].get(), dictionaries[i]->IsOpen());
-        if (same) return true;
-        FDictionaries.clear();
-        for (const auto& dictionary : dictionaries)
-            FDictionaries.emplace_back(dictionary.get(), dictionary->IsOpen());
-        Clear();
-        return false;
-    }
     // Forgets every verdict.
     void Clear() {
         if (!FEmpty) std::memset(FSlots.get(), 0, SlotCount * sizeof(TSlot));
@@ -115,7 +96,8 @@ private:
                                     (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
         const std::uint64_t upTo8 =
             Load<std::uint32_t>(Pick(four, p, Zeros)) |
-            (std::uint64_t{Load<std::uint32_t>(Pick(four, p + n - 4, Zeros))} << (8 * (n - 4) & 63));
+            (std::uint64_t{Load<std::uint32_t>(Pick(four, p + n - 4, Zeros))}
+             << (8 * (n - 4) & 63));
         key.Low = (upTo8 & four) | (upTo3 & ~four);
         key.High = static_cast<std::uint64_t>(n) << 56;
         return true;
@@ -151,5 +133,4 @@ private:
 
     std::unique_ptr<TSlot[], TFree> FSlots;
     bool FEmpty = true;
-    std::vector<std::pair<const TDictionary*, bool>> FDictionaries;
 };

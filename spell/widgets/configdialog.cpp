@@ -46,15 +46,15 @@ TConfigDialog::TConfigDialog(TSpellChecker* /*owner*/, TConfiguration& configura
 
     FWorking->Assign(configuration);
 
-    OKBtn = new QPushButton(QString::fromLatin1(EnglishUSTexts[25]), this);
+    OKBtn = new QPushButton(QString::fromLatin1(EnglishUSTexts[ltConfigOK]), this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QString::fromLatin1(EnglishUSTexts[26]), this);
+    CancelBtn = new QPushButton(QString::fromLatin1(EnglishUSTexts[ltConfigCancel]), this);
     CancelBtn->setObjectName("CancelBtn");
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     CancelBtn->setAutoDefault(false);
-    HelpBtn = new QPushButton(QString::fromLatin1(EnglishUSTexts[15]), this);
+    HelpBtn = new QPushButton(QString::fromLatin1(EnglishUSTexts[ltHelp]), this);
     HelpBtn->setObjectName("HelpBtn");
     HelpBtn->setAutoDefault(false);
     SetHelpContext(OKBtn, 816);
@@ -103,11 +103,11 @@ void TConfigDialog::ApplyLanguage(const TLanguageModule& language) {
     auto width = [&](const std::string& caption) {
         return metrics.horizontalAdvance(AnsiToQString(caption));
     };
-    OKBtn->setText(AnsiToQString(Text(25)));
-    CancelBtn->setText(AnsiToQString(Text(26)));
-    HelpBtn->setText(AnsiToQString(Text(15)));
-    int buttonWidth = std::max({kMinButtonWidth, width(Text(25)) + kGlyphWidth,
-                                width(Text(26)) + kGlyphWidth, width(Text(15))});
+    OKBtn->setText(AnsiToQString(Text(ltConfigOK)));
+    CancelBtn->setText(AnsiToQString(Text(ltConfigCancel)));
+    HelpBtn->setText(AnsiToQString(Text(ltHelp)));
+    int buttonWidth = std::max({kMinButtonWidth, width(Text(ltConfigOK)) + kGlyphWidth,
+                                width(Text(ltConfigCancel)) + kGlyphWidth, width(Text(ltHelp))});
 
     int pageWidth = PageControl->width();
     if (OptionsSheet) pageWidth = std::max(pageWidth, OptionsSheet->ApplyLanguage(language));
@@ -167,7 +167,8 @@ bool TConfigDialog::FormCloseQuery() {
     bool changed = FWorking->Modified || (OptionsSheet && (OptionsSheet->ResetIgnorePending() ||
                                                            OptionsSheet->ResetChangePending()));
     if (!changed) return true;
-    return Application().MessageDlg(LineBreaks(Text(63)), mtConfirmation, mbYesNo) == mrYes;
+    return Application().MessageDlg(LineBreaks(Text(ltExitWithoutSaving)), mtConfirmation,
+                                    mbYesNo) == mrYes;
 }
 
 void TConfigDialog::reject() {

@@ -222,25 +222,25 @@ TDictSheet::TDictSheet(TConfigDialog* dialog, QTabWidget* pageControl, TConfigur
     setObjectName("DictSheet");
     FLanguage.ModuleName = EnglishUSName;
     FLanguage.LoadDefaults();
-    FCaption = EnglishUSTexts[23];
+    FCaption = EnglishUSTexts[ltDictionariesPage];
 
-    MainGroup = new QGroupBox(QString::fromLatin1(EnglishUSTexts[27]), FPanel);
+    MainGroup = new QGroupBox(QString::fromLatin1(EnglishUSTexts[ltMainDictionaries]), FPanel);
     MainGroup->setObjectName("MainGroup");
     MainList = MakeDictList(MainGroup, "MainList");
-    MainAdd = MakeButton(MainGroup, "MainAdd", EnglishUSTexts[28]);
-    MainRemove = MakeButton(MainGroup, "MainRemove", EnglishUSTexts[29]);
+    MainAdd = MakeButton(MainGroup, "MainAdd", EnglishUSTexts[ltMainAdd]);
+    MainRemove = MakeButton(MainGroup, "MainRemove", EnglishUSTexts[ltMainRemove]);
     MainUp = MakeArrowButton(MainGroup, "MainUp", QStyle::SP_ArrowUp);
     MainDown = MakeArrowButton(MainGroup, "MainDown", QStyle::SP_ArrowDown);
 
-    UserGroup = new QGroupBox(QString::fromLatin1(EnglishUSTexts[30]), FPanel);
+    UserGroup = new QGroupBox(QString::fromLatin1(EnglishUSTexts[ltUserDictionaries]), FPanel);
     UserGroup->setObjectName("UserGroup");
     UserList = MakeDictList(UserGroup, "UserList");
-    UserAdd = MakeButton(UserGroup, "UserAdd", EnglishUSTexts[31]);
-    UserRemove = MakeButton(UserGroup, "UserRemove", EnglishUSTexts[32]);
-    UserNew = MakeButton(UserGroup, "UserNew", EnglishUSTexts[33]);
+    UserAdd = MakeButton(UserGroup, "UserAdd", EnglishUSTexts[ltUserAdd]);
+    UserRemove = MakeButton(UserGroup, "UserRemove", EnglishUSTexts[ltUserRemove]);
+    UserNew = MakeButton(UserGroup, "UserNew", EnglishUSTexts[ltUserNew]);
     UserUp = MakeArrowButton(UserGroup, "UserUp", QStyle::SP_ArrowUp);
     UserDown = MakeArrowButton(UserGroup, "UserDown", QStyle::SP_ArrowDown);
-    AddWordsLabel = new QLabel(QString::fromLatin1(EnglishUSTexts[34]), UserGroup);
+    AddWordsLabel = new QLabel(QString::fromLatin1(EnglishUSTexts[ltAddWordsTo]), UserGroup);
     AddWordsLabel->setObjectName("AddWordsLabel");
     AddWordsBox = new QComboBox(UserGroup);
     AddWordsBox->setObjectName("AddWordsBox");
@@ -343,8 +343,9 @@ void TDictSheet::ToggleEntry(QListWidget* list) {
     TUser& entry = isMain ? static_cast<TUser&>(*FWorking.Mains[static_cast<std::size_t>(row)])
                           : *FWorking.Users[static_cast<std::size_t>(row)];
     if (isMain && !entry.Enabled && !IsDictionaryFile(entry.FileName)) {
-        Application().MessageDlg(entry.FileName + "\r\n\r\n" + LineBreaks(Text(61)), mtInformation,
-                                 mbOKOnly);
+        Application().MessageDlg(entry.FileName + "\r\n\r\n" +
+                                     LineBreaks(Text(ltDictionaryNotFound)),
+                                 mtInformation, mbOKOnly);
         return;
     }
     entry.Enabled = !entry.Enabled;
@@ -356,8 +357,8 @@ void TDictSheet::ToggleEntry(QListWidget* list) {
 
 void TDictSheet::AddMainClick() {
     TFileDialogRequest request;
-    request.Title = Text(55);
-    request.Filter = Text(54) + "|*.dct";
+    request.Title = Text(ltOpenMainDictionary);
+    request.Filter = Text(ltDictionaryFilter) + "|*.dct";
     request.DefaultExt = "dct";
     std::string fileName;
     if (!ConfigFileDialogProvider()(FDialog, request, fileName) || fileName.empty()) return;
@@ -379,8 +380,8 @@ void TDictSheet::AddMainClick() {
 
 void TDictSheet::AddUserClick() {
     TFileDialogRequest request;
-    request.Title = Text(57);
-    request.Filter = Text(56) + "|*.udt;*.dic";
+    request.Title = Text(ltOpenUserDictionary);
+    request.Filter = Text(ltUserDictionaryFilter) + "|*.udt;*.dic";
     request.DefaultExt = "udt";
     request.HideReadOnly = true;
     std::string fileName;
@@ -403,8 +404,8 @@ void TDictSheet::AddUserClick() {
 void TDictSheet::NewUserClick() {
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = Text(59);
-    request.Filter = Text(58) + "|*.udt";
+    request.Title = Text(ltNewUserDictionary);
+    request.Filter = Text(ltUserDictionaryFile) + "|*.udt";
     request.DefaultExt = "udt";
     if (!FWorking.FileName.empty())
         request.InitialDir = std::filesystem::path(FWorking.FileName).parent_path().string();
@@ -500,18 +501,21 @@ bool TDictSheet::eventFilter(QObject* watched, QEvent* event) {
 
 void TDictSheet::ApplyLanguage(const TLanguageModule& language) {
     FLanguage = language;
-    SetCaption(Text(23));
-    MainGroup->setTitle(AnsiToQString(Text(27)));
-    UserGroup->setTitle(AnsiToQString(Text(30)));
-    AddWordsLabel->setText(AnsiToQString(Text(34)));
+    SetCaption(Text(ltDictionariesPage));
+    MainGroup->setTitle(AnsiToQString(Text(ltMainDictionaries)));
+    UserGroup->setTitle(AnsiToQString(Text(ltUserDictionaries)));
+    AddWordsLabel->setText(AnsiToQString(Text(ltAddWordsTo)));
     int width = 61;
-    const std::pair<QPushButton*, int> buttons[] = {
-        {MainAdd, 28}, {MainRemove, 29}, {UserAdd, 31}, {UserRemove, 32}, {UserNew, 33}};
+    const std::pair<QPushButton*, int> buttons[] = {{MainAdd, ltMainAdd},
+                                                    {MainRemove, ltMainRemove},
+                                                    {UserAdd, ltUserAdd},
+                                                    {UserRemove, ltUserRemove},
+                                                    {UserNew, ltUserNew}};
     for (const auto& [button, index] : buttons)
         button->setText(AnsiToQString(MeasureCaption(Text(index), width)));
     FButtonWidth = width + 4;
     int label = 0;
-    MeasureCaption(Text(34), label);
+    MeasureCaption(Text(ltAddWordsTo), label);
     FAddWordsLeft = std::max(96, label + 11);
     ArrangeControls();
 }
@@ -547,21 +551,33 @@ void TDictSheet::ArrangeControls() {
 
 namespace {
 
+// The options page's groups, in their order on the page.
+enum TOptionGroup : int { ogIgnore, ogSuggestions, ogGeneral };
+
 struct TOptionRow {
     TSpellOption Option;
-    int Group; // 0 Ignore, 1 Suggestions, 2 General
-    int Caption;
+    TOptionGroup Group;
+    TLanguageText Caption;
     int Help;
 };
 
 const TOptionRow kOptionRows[] = {
-    {soUpcase, 0, 40, 808},      {soNumbers, 0, 41, 809}, {soHTML, 0, 42, 821},
-    {soInternet, 0, 43, 822},    {soQuoted, 0, 44, 823},  {soAutoSuggest, 1, 45, 810},
-    {soPrimaryOnly, 1, 46, 811}, {soRecheck, 2, 47, 812}, {soRepeated, 2, 48, 812},
-    {soDualCaps, 2, 49, 813},    {soUser1, 2, 50, 831},   {soUser2, 2, 51, 832},
-    {soUser3, 2, 52, 833},       {soUser4, 2, 53, 834},
+    {soUpcase, ogIgnore, ltOptionUpcase, 808},
+    {soNumbers, ogIgnore, ltOptionNumbers, 809},
+    {soHTML, ogIgnore, ltOptionHTML, 821},
+    {soInternet, ogIgnore, ltOptionInternet, 822},
+    {soQuoted, ogIgnore, ltOptionQuoted, 823},
+    {soAutoSuggest, ogSuggestions, ltOptionAutoSuggest, 810},
+    {soPrimaryOnly, ogSuggestions, ltOptionPrimaryOnly, 811},
+    {soRecheck, ogGeneral, ltOptionRecheck, 812},
+    {soRepeated, ogGeneral, ltOptionRepeated, 812},
+    {soDualCaps, ogGeneral, ltOptionDualCaps, 813},
+    {soUser1, ogGeneral, ltOptionUser1, 831},
+    {soUser2, ogGeneral, ltOptionUser2, 832},
+    {soUser3, ogGeneral, ltOptionUser3, 833},
+    {soUser4, ogGeneral, ltOptionUser4, 834},
 };
-const int kGroupCaptions[3] = {35, 36, 37};
+const TLanguageText kGroupCaptions[3] = {ltIgnoreGroup, ltSuggestionsGroup, ltGeneralGroup};
 const char* const kGroupNames[3] = {"IgnoreGroup", "SuggestionsGroup", "GeneralGroup"};
 
 } // namespace
@@ -574,7 +590,7 @@ TSpellOptionsSheet::TSpellOptionsSheet(TConfigDialog* dialog, QTabWidget* pageCo
       FOriginalOptions(working.Options), FIgnoreAll(ignoreAll), FChangeFrom(changeFrom),
       FChangeTo(changeTo) {
     setObjectName("OptionsSheet");
-    FCaption = EnglishUSTexts[24];
+    FCaption = EnglishUSTexts[ltOptionsPage];
 
     int counts[3] = {0, 0, 0};
     for (const TOptionRow& row : kOptionRows)
@@ -611,8 +627,8 @@ TSpellOptionsSheet::TSpellOptionsSheet(TConfigDialog* dialog, QTabWidget* pageCo
     SuggestionsGroup = FGroups[1].Box;
     GeneralGroup = FGroups[2].Box;
 
-    ResetIgnoreAll = MakeButton(IgnoreGroup, "ResetIgnoreAll", EnglishUSTexts[38]);
-    ResetChangeAll = MakeButton(IgnoreGroup, "ResetChangeAll", EnglishUSTexts[39]);
+    ResetIgnoreAll = MakeButton(IgnoreGroup, "ResetIgnoreAll", EnglishUSTexts[ltResetIgnoreAll]);
+    ResetChangeAll = MakeButton(IgnoreGroup, "ResetChangeAll", EnglishUSTexts[ltResetChangeAll]);
     ResetIgnoreAll->setEnabled(!ignoreAll.Empty());
     ResetChangeAll->setEnabled(!changeFrom.Empty());
     connect(ResetIgnoreAll, &QPushButton::clicked, this, [this] {
@@ -634,7 +650,7 @@ void TSpellOptionsSheet::ApplyResets() {
 }
 
 int TSpellOptionsSheet::ApplyLanguage(const TLanguageModule& language) {
-    SetCaption(language.Text(24));
+    SetCaption(language.Text(ltOptionsPage));
     for (int g = 0; g < 3; ++g)
         if (QGroupBox* box = FGroups[static_cast<std::size_t>(g)].Box)
             box->setTitle(AnsiToQString(language.Text(kGroupCaptions[g])));
@@ -643,12 +659,12 @@ int TSpellOptionsSheet::ApplyLanguage(const TLanguageModule& language) {
     for (const TOptionRow& row : kOptionRows) {
         QCheckBox* box = FBoxes[static_cast<std::size_t>(row.Option)];
         if (!box) continue;
-        int& widest = row.Group == 0 ? FIgnoreCaptionWidth : FOtherCaptionWidth;
+        int& widest = row.Group == ogIgnore ? FIgnoreCaptionWidth : FOtherCaptionWidth;
         box->setText(AnsiToQString(MeasureCaption(language.Text(row.Caption), widest)));
     }
     int reset = 109;
-    ResetIgnoreAll->setText(AnsiToQString(MeasureCaption(language.Text(38), reset)));
-    ResetChangeAll->setText(AnsiToQString(MeasureCaption(language.Text(39), reset)));
+    ResetIgnoreAll->setText(AnsiToQString(MeasureCaption(language.Text(ltResetIgnoreAll), reset)));
+    ResetChangeAll->setText(AnsiToQString(MeasureCaption(language.Text(ltResetChangeAll), reset)));
     FResetWidth = reset + 4;
     ArrangeControls();
     return std::max(FResetWidth + FIgnoreCaptionWidth + 64, FOtherCaptionWidth + 56);

@@ -15,6 +15,7 @@
 
 #include "platform/application.h"
 #include "spell/bridge/dialogcontrol.h"
+#include "spell/bridge/languages.h"
 #include "spell/dictionaries/configuration.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/parsers/parser.h"
@@ -28,8 +29,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kRepeatedWordText = 18; // "Repeated Word:"
 
 void Usage(std::FILE* to) {
     std::fputs("usage: wrenspell [-s] FILE...\n"
@@ -77,7 +76,7 @@ public:
         if (TConfiguration* configuration = FChecker.Configuration())
             configuration->Options.Set(soAutoSuggest, FWithSuggestions);
         FChecker.SetAlwaysActive(true); // open the dictionaries once for every file
-        FRepeatedCaption = FChecker.LanguageText(kRepeatedWordText);
+        FRepeatedCaption = FChecker.LanguageText(ltRepeatedWord);
     }
 
     // Returns the number of words found, or -1 when the file could not be read.

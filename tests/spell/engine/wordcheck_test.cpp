@@ -2,6 +2,7 @@
 
 #include "enginetestsupport.h"
 #include "platform/ansitext.h"
+#include "spell/dictionaries/configuration.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/dictionaries/trie.h"
 #include "spell/parsers/parser.h"
@@ -141,17 +142,32 @@ TEST_F(WordCheckTest, EmptyWordAndDigits) {
 
 namespace {
 
-// The answers the word check remembers within a run follow the dictionaries: a dictionary
-// closed while the run waits no longer knows its words, and a file rewritten between runs is
-// asked afresh.
+// The answers the word check remembers within a run follow the dictionaries: dictionaries
+// closed while the run waits no longer know their words, one added meanwhile through the
+// configuration knows its words at once, and a file rewritten between runs is asked afresh.
 TEST_F(WordCheckTest, RememberedAnswersFollowTheDictionaries) {
     std::string text = "the qzx the";
     Speller->CheckRunString(text);
     ASSERT_EQ(Speller->CurrentWord(), "qzx");
-    Speller->MainDictionaries().front()->Close();
+    Speller->Deactivate();
     Dialog->Press(acIgnore);
     EXPECT_EQ(Speller->CurrentWord(), "the");
     Dialog->Press(acCancel);
+
+    text = "femur qzx femur";
+    Speller->CheckRunString(text);
+    ASSERT_EQ(Speller->CurrentWord(), "femur");
+    Dialog->Press(acIgnore);
+    ASSERT_EQ(Speller->CurrentWord(), "qzx");
+    WriteDictionary(Dir.File("medical.dct"), {"femur"});
+    TConfiguration* config = Speller->Configuration();
+    config->Mains.push_back(std::make_unique<TMain>(Dir.File("medical.dct")));
+    config->Mains.back()->Enabled = true;
+    Speller->SyncDictionaries();
+    Dialog->Press(acIgnore);
+    EXPECT_FALSE(Speller->Running());
+    config->Mains.pop_back();
+    Speller->SyncDictionaries();
 
     WriteDictionary(Dir.File("english.dct"), {"the", "qzx"}, Letters());
     EXPECT_TRUE(Stops("the qzx the").empty());

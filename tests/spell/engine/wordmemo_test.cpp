@@ -1,11 +1,10 @@
 // The memo of dictionary answers: a word is only ever answered for itself, whatever its length
-// and bytes, and the memo forgets everything when its dictionaries change.
+// and bytes, and the memo forgets everything when its owner clears it.
 
 #include "spell/engine/wordmemo.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,10 +16,23 @@ TEST(KnownWordMemo, AnswersOnlyForTheWordItself) {
     // Neighbours that a key of packed bytes could confuse: prefixes, a trailing zero byte, one
     // byte changed at each end, lengths around the 4-, 8- and 15-byte boundaries.
     const std::vector<std::string> words = {
-        "a",          std::string("a\0", 2), "ab",        "abc",        "abcd",
-        "abcde",      "abcdefg",             "abcdefgh",  "abcdefghi",  "bbcdefghi",
-        "abcdefghj",  "abcdefghijklmn",      "abcdefghijklmno",         "Abcdefghijklmno",
-        "abcdefghijklmnO", "\xE9t\xE9",      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+        "a",
+        std::string("a\0", 2),
+        "ab",
+        "abc",
+        "abcd",
+        "abcde",
+        "abcdefg",
+        "abcdefgh",
+        "abcdefghi",
+        "bbcdefghi",
+        "abcdefghj",
+        "abcdefghijklmn",
+        "abcdefghijklmno",
+        "Abcdefghijklmno",
+        "abcdefghijklmnO",
+        "\xE9t\xE9",
+        "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
     };
     TKnownWordMemo memo;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -72,17 +84,15 @@ TEST(KnownWordMemo, CrowdedSlotsNeverGiveAnotherWordsAnswer) {
     EXPECT_GE(held, 60);
 }
 
-TEST(KnownWordMemo, ForgetsWhenTheDictionariesChange) {
-    std::vector<std::unique_ptr<TDictionary>> dictionaries;
+TEST(KnownWordMemo, ClearForgetsEveryVerdict) {
     TKnownWordMemo memo;
-    EXPECT_TRUE(memo.Matches(dictionaries));
     memo.Store("word", true);
-    EXPECT_TRUE(memo.Matches(dictionaries));
+    memo.Store("wrod", false);
     EXPECT_EQ(memo.Find("word"), 1);
-
-    dictionaries.push_back(std::make_unique<TDictionary>("english.dct"));
-    EXPECT_FALSE(memo.Matches(dictionaries));
+    EXPECT_EQ(memo.Find("wrod"), 0);
+    memo.Clear();
     EXPECT_EQ(memo.Find("word"), -1);
+    EXPECT_EQ(memo.Find("wrod"), -1);
 }
 
 } // namespace

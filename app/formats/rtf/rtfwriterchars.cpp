@@ -1,0 +1,124 @@
+// The RTF writer's character formatting: the state of a run of text and the control words that
+// change it, hyperlinks as fields, and footnotes.
+
+#include "app/formats/rtf/rtfwriterstate.h"
+#include "app/richtext/documentformat.h"
+
+#include <QTextCharFormat>
+#include <algorithm>
+
+namespace rtfwrite {
+
+namespace {
+
+const char* UnderlineWord(TUnderline underline) {
+    switch (underline) {
+    case TUnderline::None:
+        return "\\ulnone";
+    case TUnderline::Double:
+        return "\\uldb";
+    case TUnderline::Dotted:
+        return "\\uld";
+    case TUnderline::Dashed:
+        return "\\uldash";
+    case TUnderline::Wave:
+        return "\\ulwave";
+    default:
+        return "\\ul";
+    }
+}
+
+TUnderline UnderlineOf(const QTextCharFormat& f) {
+    switch (f.underlineStyle()) {
+    case QTextCharFormat::NoUnderline:
+        return TUnderline::None;
+    case QTextCharFormat::DotLine:
+        return TUnderline::Dotted;
+    case QTextCharFormat::DashUnderline:
+    case QTextCharFormat::DashDotLine:
+    case QTextCharFormat::DashDotDotLine:
+        return TUnderline::Dashed;
+    case QTextCharFormat::WaveUnderline:
+        return TUnderline::Wave;
+    default:
+        return f.boolProperty(DoubleUnderlineProperty) ? TUnderline::Double : TUnderline::Single;
+    }
+}
+
+} // namespace
+
+TCharState TRtfWriter::StateOf(const QTextCharFormat& f) {
+    TCharState s;
+    s.Bold = f.fontWeight() >= QFont::DemiBold;
+    s.Italic = f.fontItalic();
+    s.Underline = UnderlineOf(f);
+    s.StrikeOut = f.fontStrikeOut();
+    s.Caps = f.fontCapitalization();
+    const QStringList families = f.fontFamilies().toStringList();
+    s.Font = families.isEmpty() || families.front().isEmpty() ? 0 : FontIndex(families.front());
+    s.HalfPoints = f.fontPointSize() > 0 ? std::clamp(qRound(f.fontPointSize() * 2), 2, 3276)
+                                         : FDefaultHalfPoints;
+    s.Color = f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
+                  ? ColorIndex(f.foreground().color())
+                  : 0;
+    s.Highlight =
+        f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush
+            ? ColorIndex(f.background().color())
+            : 0;
+    return s;
+}
+
+// Writes the control words that move the current state to `s`.
+void TRtfWriter::SetState(const TCharState& s) {
+    std::string& o = FBody;
+    const size_t before = o.size();
+    if (s.Bold != FState.Bold) o += s.Bold ? "\\b" : "\\b0";
+    if (s.Italic != FState.Italic) o += s.Italic ? "\\i" : "\\i0";
+    if (s.Underline != FState.Underline) o += UnderlineWord(s.Underline);
+    if (s.StrikeOut != FState.StrikeOut) o += s.StrikeOut ? "\\strike" : "\\strike0";
+    if (s.Caps != FState.Caps) {
+        if (FState.Caps == QFont::SmallCaps) o += "\\scaps0";
+        if (FState.Caps == QFont::AllUppercase) o += "\\caps0";
+        if (s.Caps == QFont::SmallCaps) o += "\\scaps";
+        if (s.Caps == QFont::AllUppercase) o += "\\caps";
+    }
+    if (s.Font != FState.Font) AppendInt(o, "\\f", s.Font);
+    if (s.HalfPoints != FState.HalfPoints) AppendInt(o, "\\fs", s.HalfPoints);
+    if (s.Color != FState.Color) AppendInt(o, "\\cf", s.Color);
+    if (s.Highlight != FState.Highlight) {
+        AppendInt(o, "\\chcbpat", s.Highlight);
+        AppendInt(o, "\\highlight", s.Highlight);
+    }
+    if (o.size() != before) o += ' ';
+    FState = s;
+}
+
+// A hyperlink is a field whose result is the link's text; the group restores the state.
+void TRtfWriter::OpenLink(const QString& target, TCharState& outer) {
+    std::string& o = FBody;
+    outer = FState;
+    o += "{\\field{\\*\\fldinst HYPERLINK \"";
+    QString escaped = target;
+    escaped.replace(u'"', QLatin1String("%22"));
+    AppendText(o, escaped);
+    o += "\"}{\\fldrslt ";
+}
+
+void TRtfWriter::CloseLink(const TCharState& outer) {
+    FBody += "}}";
+    FState = outer;
+}
+
+// The mark numbers itself (\chftn) in the writer's order; its note follows as a footnote.
+void TRtfWriter::WriteFootnote(const QTextCharFormat& f) {
+    std::string& o = FBody;
+    const TCharState outer = FState;
+    o += "{\\super\\chftn}{\\*\\footnote\\pard\\plain ";
+    AppendInt(o, "\\fs", FDefaultHalfPoints * 5 / 6);
+    o += "{\\super\\chftn} ";
+    AppendText(o, f.stringProperty(FootnoteProperty));
+    o += "}";
+    FState = outer;
+}
+
+} // namespace rtfwrite
