@@ -17,6 +17,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -72,16 +73,18 @@ int main(int argc, char** argv) {
     }
     if (input.empty() || output.empty()) return Usage();
     try {
-        const TDctWordList list = ReadDctWordList(ReadAll(input));
+        TDctWordList list = ReadDctWordList(ReadAll(input));
+        const std::size_t skipped = list.Skipped;
         std::string titleBytes;
         if (!Utf8ToWindows1252(title, titleBytes)) titleBytes = title;
         TDctBuildInfo info;
-        const std::string bytes = BuildDctFile(list.Words, titleBytes, &info);
+        // The words are handed over, not copied: the largest lists hold a million of them.
+        const std::string bytes = BuildDctFile(std::move(list.Words), titleBytes, &info);
         WriteAtomically(output, bytes);
         std::cerr << "dctbuild: " << output << ": " << info.Words << " words, "
                   << info.SubDictionaries << " sub-dictionaries, " << info.Nodes << " nodes, "
                   << info.ChildListBytes << " child-list bytes, " << bytes.size() << " bytes";
-        if (list.Skipped) std::cerr << "; skipped " << list.Skipped << " words";
+        if (skipped) std::cerr << "; skipped " << skipped << " words";
         std::cerr << "\n";
     } catch (const std::exception& e) {
         std::cerr << "dctbuild: " << e.what() << "\n";
