@@ -16,6 +16,7 @@
 #include "platform/application.h"
 #include "spell/bridge/dialogcontrol.h"
 #include "spell/dictionaries/configuration.h"
+#include "spell/dictionaries/localedictionary.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/parsers/parser.h"
 #include "tools/wrenspell/headlessdialog.h"
@@ -68,6 +69,7 @@ public:
         FChecker.WaitForCompletion = true;
         FChecker.HelpEnabled = false;
         FChecker.SetConfigAvailable(false);
+        FChecker.SetDefaultMain(LocaleDictionaryOfProgram());
         FChecker.OnCreateDialog = [this](TComponent*, TSpellDialogForm*& form) { form = &FForm; };
         FChecker.OnFreeDialog = [](TComponent*, TSpellDialogForm*& form) { form->Hide(); };
         FChecker.OnMisspelledWord = [this](TComponent*) { WordFound(); };
