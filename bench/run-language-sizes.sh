@@ -29,18 +29,32 @@ aspell_dir=$(aspell config dict-dir)
 
 size() { if [ -e "$1" ]; then stat -L -c %s "$1"; else echo 0; fi; }
 kb() { echo $(( ($1 + 512) / 1024 )); }
-# An aspell language's size: its .rws files (a language may be split into several).
-aspell_size() { local t=0; for f in "$aspell_dir"/$1*.rws; do [ -e "$f" ] && t=$((t + $(size "$f"))); done; echo $t; }
+# An aspell language's size: the .rws files its .multi file adds, followed through other .multi.
+aspell_size() {
+  local name="$1" t=0 f
+  case "$name" in
+    *.rws) size "$aspell_dir/$name"; return ;;
+    *.multi) ;;
+    *) name="$name.multi" ;;
+  esac
+  [ -e "$aspell_dir/$name" ] || { echo 0; return; }
+  while read -r word f; do
+    [ "$word" = add ] && t=$((t + $(aspell_size "$f")))
+  done < "$aspell_dir/$name"
+  echo $t
+}
 hunspell_size() { echo $(( $(size "/usr/share/hunspell/$1.dic") + $(size "/usr/share/hunspell/$1.aff") )); }
 
-printf "%-15s %9s %11s %11s %12s\n" dictionary "dct KB" "aspell KB" "hunspell KB" "compile s"
+printf "%-15s %9s %11s %11s %12s\n" dictionary "dct KB" "aspell KB" "hunspell KB" "compile cpu s"
 while IFS='|' read -r dct source aspell hunspell; do
   [ -e "$source" ] || continue
   extra=()
   case "$dct" in english.dct | british.dct) ;; *) extra=(--skip . --case-pairs) ;; esac
-  start=$(date +%s.%N)
-  "$dctbuild" --title x "${extra[@]}" "$source" /tmp/wren-size-bench.dct 2>/dev/null
-  seconds=$(echo "$(date +%s.%N) - $start" | bc)
+  # Processor time, which a machine shared with other work does not stretch.
+  /usr/bin/time -f "%U %S" -o /tmp/wren-size-bench.time \
+    "$dctbuild" --title x "${extra[@]}" "$source" /tmp/wren-size-bench.dct 2>/dev/null
+  read -r user system < /tmp/wren-size-bench.time
+  seconds=$(echo "$user + $system" | bc)
   printf "%-15s %9s %11s %11s %12.2f\n" "$dct" "$(kb "$(size "$build/bin/$dct")")" \
     "$(kb "$(aspell_size "$aspell")")" "$(kb "$(hunspell_size "$hunspell")")" "$seconds"
 done <<'LISTS'
@@ -48,7 +62,7 @@ english.dct|/usr/share/dict/american-english-large|en_US|en_US
 british.dct|/usr/share/dict/british-english-large|en_GB|en_GB
 german.dct|/usr/share/dict/ngerman|de_DE|de_DE
 french.dct|/usr/share/dict/french|fr|fr
-spanish.dct|/usr/share/dict/spanish|es|es
+spanish.dct|/usr/share/dict/spanish|es|es_ES
 italian.dct|/usr/share/dict/italian|it|it_IT
 dutch.dct|/usr/share/dict/dutch|nl|nl
 portuguese.dct|/usr/share/dict/portuguese|pt_PT|pt_PT
@@ -57,17 +71,17 @@ swedish.dct|/usr/share/dict/swedish|sv|sv_SE
 danish.dct|/usr/share/dict/danish|da|da_DK
 bokmal.dct|/usr/share/dict/bokmaal|nb|nb_NO
 nynorsk.dct|/usr/share/dict/nynorsk|nn|nn_NO
-catalan.dct|/usr/share/dict/catalan|ca|ca
+catalan.dct|/usr/share/dict/catalan|ca-general|ca
 LISTS
 
 # Linear in the words: the largest list cut to a quarter, a half and the whole.
 list=/usr/share/dict/bokmaal
 total=$(wc -l < "$list")
 echo
-printf "%-12s %9s %10s %10s\n" "bokmaal" words seconds "max RSS KB"
+printf "%-12s %9s %10s %10s\n" "bokmaal" words "cpu s" "max RSS KB"
 for part in 4 2 1; do
   head -n $((total / part)) "$list" > /tmp/wren-size-bench.words
-  /usr/bin/time -f "%e %M" -o /tmp/wren-size-bench.time \
+  /usr/bin/time -f "%U %M" -o /tmp/wren-size-bench.time \
     "$dctbuild" --title x /tmp/wren-size-bench.words /tmp/wren-size-bench.dct 2>/dev/null
   read -r seconds rss < /tmp/wren-size-bench.time
   printf "%-12s %9s %10s %10s\n" "1/$part" $((total / part)) "$seconds" "$rss"
