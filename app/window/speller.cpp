@@ -2,6 +2,7 @@
 
 #include "platform/editcontrols.h"
 #include "platform/qt/qtapplication.h"
+#include "spell/dictionaries/localedictionary.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/widgets/spelldialog.h"
 
@@ -16,6 +17,7 @@ TSpellerPtr CreateWindowSpeller() {
     speller->SetConfigInAppDir(true);
     speller->SetConfigFileName("SPELL.CFG");
     speller->SetConfigKey("spell");
+    speller->SetDefaultMain(LocaleDictionaryOfProgram()); // a first start checks in the user's language
     speller->SetConfigAvailable(true);
     speller->SetAlwaysActive(false);
     speller->SetMaxSuggestions(50);

@@ -3,6 +3,7 @@
 #include "platform/codepage1252.h"
 #include "platform/errors.h"
 #include "spell/dictionaries/dctformat.h"
+#include "spell/dictionaries/dctprefixgraph.h"
 
 #include <algorithm>
 #include <array>
@@ -61,65 +62,113 @@ class TGraph {
 public:
     // Builds the minimal graph of sorted, distinct words.
     explicit TGraph(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
-        // A trie first (children arrive in ascending letter order since the words are sorted),
-        // then each trie node replaced bottom-up by its canonical graph node.
-        struct TrieNode {
-            unsigned char Letter;
-            bool End;
-            std::vector<std::uint32_t> Children;
+        // A trie first, held in flat arrays (a first child and a next sibling per node: a list
+        // of 400,000 words makes millions of trie nodes, and a container per node would cost
+        // more than the rest of the compiler). Children arrive in ascending letter order since
+        // the words are sorted.
+        std::vector<unsigned char> letter(1, 0);
+        std::vector<char> end(1, 0);
+        std::vector<std::uint32_t> firstChild(1, NoTrieNode), lastChild(1, NoTrieNode),
+            nextSibling(1, NoTrieNode);
+        const auto addChild = [&](std::uint32_t parent, unsigned char c) {
+            const auto next = static_cast<std::uint32_t>(letter.size());
+            letter.push_back(c);
+            end.push_back(0);
+            firstChild.push_back(NoTrieNode);
+            lastChild.push_back(NoTrieNode);
+            nextSibling.push_back(NoTrieNode);
+            if (lastChild[parent] == NoTrieNode)
+                firstChild[parent] = next;
+            else
+                nextSibling[lastChild[parent]] = next;
+            lastChild[parent] = next;
+            return next;
         };
-        std::vector<TrieNode> trie(1, TrieNode{0, false, {}});
         for (std::size_t w = from; w < to; ++w) {
             std::uint32_t at = 0;
             for (const char ch : words[w]) {
                 const auto c = static_cast<unsigned char>(ch);
-                auto& kids = trie[at].Children;
-                if (!kids.empty() && trie[kids.back()].Letter == c) {
-                    at = kids.back();
-                } else {
-                    const auto next = static_cast<std::uint32_t>(trie.size());
-                    trie[at].Children.push_back(next);
-                    trie.push_back(TrieNode{c, false, {}});
-                    at = next;
-                }
+                const std::uint32_t last = lastChild[at];
+                at = last != NoTrieNode && letter[last] == c ? last : addChild(at, c);
             }
-            trie[at].End = true;
+            end[at] = 1;
         }
         // Post-order without recursion: children always have larger trie indices than their
-        // parent, so walking the indices downwards visits children first.
-        std::vector<std::uint32_t> canon(trie.size(), 0);
-        std::unordered_map<std::string, std::uint32_t> registry;
-        std::string key;
-        for (std::size_t t = trie.size(); t-- > 1;) {
-            const TrieNode& tn = trie[t];
-            std::vector<std::uint32_t> kids;
-            kids.reserve(tn.Children.size());
-            for (auto c : tn.Children)
+        // parent, so walking the indices downwards visits children first. Each trie node is
+        // replaced by its canonical graph node, found by letter, end flag and children.
+        const std::size_t trieSize = letter.size();
+        std::vector<std::uint32_t> canon(trieSize, 0);
+        std::vector<std::uint32_t> ascending; // the nodes' children in letter order, end to end
+        std::vector<std::uint32_t> ascendingAt;
+        std::vector<std::uint32_t> table(64, 0); // open addressing over node ids + 1
+        std::vector<std::uint32_t> kids;
+        const auto hash = [](unsigned char l, bool e, const std::uint32_t* k, std::size_t n) {
+            std::uint64_t h = std::uint64_t{l} << 1 | (e ? 1 : 0);
+            for (std::size_t i = 0; i < n; ++i)
+                h ^= k[i] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            return h * 0xFF51AFD7ED558CCDull;
+        };
+        const auto place = [&](std::vector<std::uint32_t>& t, std::uint32_t id) {
+            const auto& n = Nodes[id];
+            const std::uint32_t* k = ascending.data() + ascendingAt[id];
+            const std::size_t mask = t.size() - 1;
+            std::size_t at = hash(n.Letter, n.End, k, n.Children.size()) & mask;
+            while (t[at]) at = (at + 1) & mask;
+            t[at] = id + 1;
+        };
+        for (std::size_t t = trieSize; t-- > 1;) {
+            kids.clear();
+            for (auto c = firstChild[t]; c != NoTrieNode; c = nextSibling[c])
                 kids.push_back(canon[c]);
-            key.assign(1, static_cast<char>(tn.Letter));
-            key += tn.End ? '1' : '0';
-            for (auto k : kids)
-                key.append(reinterpret_cast<const char*>(&k), sizeof k);
-            auto [it, added] = registry.try_emplace(key, static_cast<std::uint32_t>(Nodes.size()));
-            if (added) {
-                std::uint32_t weight = tn.End ? 1 : 0;
-                for (auto k : kids)
-                    weight += Nodes[k].Weight;
-                std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t a, std::uint32_t b) {
-                    if (Nodes[a].Weight != Nodes[b].Weight)
-                        return Nodes[a].Weight > Nodes[b].Weight;
-                    return Nodes[a].Letter < Nodes[b].Letter;
-                });
-                Nodes.push_back(TGraphNode{tn.Letter, tn.End, weight, std::move(kids)});
+            const bool isEnd = end[t] != 0;
+            const std::size_t mask = table.size() - 1;
+            std::size_t at = hash(letter[t], isEnd, kids.data(), kids.size()) & mask;
+            std::uint32_t found = 0;
+            for (; table[at]; at = (at + 1) & mask) {
+                const std::uint32_t id = table[at] - 1;
+                const auto& n = Nodes[id];
+                if (n.Letter == letter[t] && n.End == isEnd && n.Children.size() == kids.size() &&
+                    std::equal(kids.begin(), kids.end(), ascending.begin() + ascendingAt[id])) {
+                    found = table[at];
+                    break;
+                }
             }
-            canon[t] = it->second;
+            if (found) {
+                canon[t] = found - 1;
+                continue;
+            }
+            const auto id = static_cast<std::uint32_t>(Nodes.size());
+            std::uint32_t weight = isEnd ? 1 : 0;
+            for (auto k : kids)
+                weight += Nodes[k].Weight;
+            ascendingAt.push_back(static_cast<std::uint32_t>(ascending.size()));
+            ascending.insert(ascending.end(), kids.begin(), kids.end());
+            std::vector<std::uint32_t> byUse(kids);
+            std::stable_sort(byUse.begin(), byUse.end(), [&](std::uint32_t a, std::uint32_t b) {
+                if (Nodes[a].Weight != Nodes[b].Weight) return Nodes[a].Weight > Nodes[b].Weight;
+                return Nodes[a].Letter < Nodes[b].Letter;
+            });
+            Nodes.push_back(TGraphNode{letter[t], isEnd, weight, std::move(byUse)});
+            // The table stays at most half full, so a probe ends soon.
+            if (2 * Nodes.size() > table.size()) {
+                std::vector<std::uint32_t> bigger(2 * table.size(), 0);
+                for (std::uint32_t n = 0; n < Nodes.size(); ++n)
+                    place(bigger, n);
+                table.swap(bigger);
+            } else {
+                table[at] = id + 1;
+            }
+            canon[t] = id;
         }
-        for (auto c : trie[0].Children)
+        for (auto c = firstChild[0]; c != NoTrieNode; c = nextSibling[c])
             Roots.push_back(canon[c]);
     }
 
     std::vector<TGraphNode> Nodes;
     std::vector<std::uint32_t> Roots; // in ascending first-letter order
+
+private:
+    static constexpr std::uint32_t NoTrieNode = 0xFFFFFFFFu;
 };
 
 void PutLong(std::string& out, std::uint32_t v) {
@@ -223,6 +272,60 @@ std::optional<TSubBytes> LayOut(const std::vector<std::string>& words, std::size
     return sub;
 }
 
+// Whether a run of the sorted words from a given one fits one sub-dictionary. One pass over the
+// words answers every run: the graph of each longer run is known after one more word, and the
+// pass stops where the settled sizes show that no longer run can fit.
+class TRunFit {
+public:
+    TRunFit(const std::vector<std::string>& words, std::size_t from, std::uint32_t maxListIndex)
+        : FWords(words), FFrom(from), FMaxListIndex(maxListIndex) {}
+
+    bool Fits(std::size_t to) {
+        while (FFrom + FAnswers.size() < to && !FNoneLonger) Step();
+        const std::size_t k = to - FFrom;
+        if (k > FAnswers.size()) return false;
+        signed char& answer = FAnswers[k - 1];
+        if (answer < 0) answer = LayOut(FWords, FFrom, to, FMaxListIndex) ? 1 : 0;
+        return answer == 1;
+    }
+
+private:
+    // The list bytes decide alone only away from the limit: within one list's size of it, the
+    // order of the lists matters and the real layout answers.
+    static constexpr std::size_t MaxListSize = 1 + 2 * 256;
+
+    void Step() {
+        FGraph.Add(FWords[FFrom + FAnswers.size()]);
+        // Far from the limits the bound answers; the exact sizes cost a search per open node.
+        signed char answer = 1;
+        if (!SurelyFits(FGraph.MostSizes())) {
+            const TDctGraphSizes now = FGraph.Sizes();
+            if (now.Listed > std::size_t{FMaxListIndex} + 1 || now.Stored > MaxValue + 1 ||
+                now.ListBytes > MaxValue + MaxListSize)
+                answer = 0;
+            else if (!SurelyFits(now))
+                answer = -1;
+        }
+        FAnswers.push_back(answer);
+        const TDctGraphSizes settled = FGraph.SettledSizes();
+        FNoneLonger = settled.Listed > std::size_t{FMaxListIndex} + 1 ||
+                      settled.Stored > MaxValue + 1 || settled.ListBytes > MaxValue + MaxListSize;
+    }
+
+    // Every list offset stays within the limit when all the lists together end within it.
+    bool SurelyFits(const TDctGraphSizes& sizes) const {
+        return sizes.Listed <= std::size_t{FMaxListIndex} + 1 && sizes.Stored <= MaxValue + 1 &&
+               sizes.ListBytes <= MaxValue + 4;
+    }
+
+    const std::vector<std::string>& FWords;
+    const std::size_t FFrom;
+    const std::uint32_t FMaxListIndex;
+    TDctPrefixGraph FGraph;
+    std::vector<signed char> FAnswers; // of the runs ending after each word: 1, 0, -1 unknown
+    bool FNoneLonger = false;
+};
+
 } // namespace
 
 bool IsValidUtf8(std::string_view text) {
@@ -309,17 +412,16 @@ std::string BuildDctFile(std::vector<std::string> words, std::string_view title,
     // words that still fits.
     std::vector<TSubBytes> subs;
     for (std::size_t from = 0; from < words.size();) {
-        if (auto all = LayOut(words, from, words.size(), maxListIndex)) {
-            subs.push_back(std::move(*all));
+        TRunFit fit(words, from, maxListIndex);
+        if (fit.Fits(words.size())) {
+            subs.push_back(std::move(*LayOut(words, from, words.size(), maxListIndex)));
             break;
         }
         // Gallop to a run that does not fit, then halve the gap.
         std::size_t good = from, bad = words.size();
-        std::optional<TSubBytes> best;
         for (std::size_t step = 64; from + step < bad; step *= 2) {
-            if (auto s = LayOut(words, from, from + step, maxListIndex)) {
+            if (fit.Fits(from + step)) {
                 good = from + step;
-                best = std::move(s);
             } else {
                 bad = from + step;
                 break;
@@ -327,15 +429,13 @@ std::string BuildDctFile(std::vector<std::string> words, std::string_view title,
         }
         while (bad - good > 1) {
             const std::size_t mid = good + (bad - good) / 2;
-            if (auto s = LayOut(words, from, mid, maxListIndex)) {
+            if (fit.Fits(mid))
                 good = mid;
-                best = std::move(s);
-            } else {
+            else
                 bad = mid;
-            }
         }
-        if (!best) throw EWrenError("The word list is too large for a dictionary file");
-        subs.push_back(std::move(*best));
+        if (good == from) throw EWrenError("The word list is too large for a dictionary file");
+        subs.push_back(std::move(*LayOut(words, from, good, maxListIndex)));
         from = good;
     }
     if (subs.size() > 255) throw EWrenError("The word list is too large for a dictionary file");

@@ -17,6 +17,7 @@
 #include "spell/bridge/dialogcontrol.h"
 #include "spell/bridge/languages.h"
 #include "spell/dictionaries/configuration.h"
+#include "spell/dictionaries/localedictionary.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/parsers/parser.h"
 #include "tools/wrenspell/headlessdialog.h"
@@ -67,6 +68,7 @@ public:
         FChecker.WaitForCompletion = true;
         FChecker.HelpEnabled = false;
         FChecker.SetConfigAvailable(false);
+        FChecker.SetDefaultMain(LocaleDictionaryOfProgram());
         FChecker.OnCreateDialog = [this](TComponent*, TSpellDialogForm*& form) { form = &FForm; };
         FChecker.OnFreeDialog = [](TComponent*, TSpellDialogForm*& form) { form->Hide(); };
         FChecker.OnMisspelledWord = [this](TComponent*) { WordFound(); };
