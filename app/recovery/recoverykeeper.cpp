@@ -45,6 +45,9 @@ TRecoveryKeeper::TRecoveryKeeper(QTextDocument* document, QString folder, TRecov
     connect(&FIdleTimer, &QTimer::timeout, this, &TRecoveryKeeper::WriteNow);
     connect(&FMaxTimer, &QTimer::timeout, this, &TRecoveryKeeper::WriteNow);
     connect(FDocument, &QTextDocument::contentsChanged, this, &TRecoveryKeeper::DocumentChanged);
+    // Changes outside the text (the page setup) only mark the document modified.
+    connect(FDocument, &QTextDocument::modificationChanged, this,
+            &TRecoveryKeeper::DocumentChanged);
 }
 
 TRecoveryKeeper::~TRecoveryKeeper() {
@@ -93,13 +96,13 @@ void TRecoveryKeeper::StartWrite() {
     auto result = std::make_shared<QString>();
     FResult = result;
     FWorker = QThread::create([clone, headerPath, rtfPath, headerBytes, result] {
+        std::unique_ptr<QTextDocument> document(clone);
         try {
-            const QByteArray rtf = WriteRtf(*clone);
-            delete clone;
+            const QByteArray rtf = WriteRtf(*document);
+            document.reset();
             WriteFileAtomic(headerPath, headerBytes);
             WriteFileAtomic(rtfPath, rtf);
         } catch (const std::exception& error) {
-            delete clone;
             *result = QString::fromUtf8(error.what());
             if (result->isEmpty()) *result = QStringLiteral("write error");
         }

@@ -3,6 +3,7 @@
 
 #include "app/formats/rtf/rtfreader.h"
 #include "app/recovery/recoverycopy.h"
+#include "app/richtext/documentformat.h"
 #include "app/recovery/recoverykeeper.h"
 #include "umain_fixture.h"
 
@@ -34,7 +35,7 @@ bool EventuallyTrue(Predicate done) {
 
 TEST(RecoveryHeader, NamesAndTimesComeBackAsWritten) {
     const QDateTime time = QDateTime::fromString("2026-03-04T05:06:07.089Z", Qt::ISODateWithMs);
-    for (const QString name : {QStringLiteral("untitled"), QStringLiteral("/home/a/Letter.rtf"),
+    for (const QString& name : {QStringLiteral("untitled"), QStringLiteral("/home/a/Letter.rtf"),
                                QStringLiteral("/tmp/two\nlines \"quoted\" \\ ünïcødé.txt")}) {
         const std::optional<TRecoveryHeader> back =
             DecodeRecoveryHeader(EncodeRecoveryHeader({name, time}));
@@ -113,6 +114,9 @@ protected:
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
         cursor.insertText(QStringLiteral("bold"), bold);
+        QImage picture(3, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        cursor.insertImage(MakeDocumentImageFormat(Doc, picture));
         Doc.setModified(true);
     }
 
@@ -131,11 +135,16 @@ TEST_F(RecoveryKeeperTest, TheCopyHoldsTheDocumentAndGoesOnDiscard) {
     ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
     QTextDocument back;
     ReadRtf(rtf.readAll(), back);
-    EXPECT_EQ(back.toPlainText(), "plain bold");
-    EXPECT_EQ(back.begin().begin().fragment().charFormat().fontWeight(), QFont::Normal);
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("plain bold") + QChar::ObjectReplacementCharacter);
     QTextCursor at(&back);
+    at.setPosition(3);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Normal);
     at.setPosition(8);
     EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    at.setPosition(11);
+    const QImage picture = DocumentImage(back, at.charFormat().toImageFormat());
+    EXPECT_EQ(picture.size(), QSize(3, 2));
+    EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::red));
     QFile header(copy.HeaderPath());
     ASSERT_TRUE(header.open(QIODevice::ReadOnly));
     EXPECT_EQ(DecodeRecoveryHeader(header.readAll())->Name, "/home/a/Letter.rtf");

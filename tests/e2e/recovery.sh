@@ -30,9 +30,7 @@ wait_window "^Wren - $doc\\*\$" > /dev/null # modified
 keys "$main" ctrl+s
 sleep 0.5
 [ "$(copies)" = 0 ] || { echo "a copy is left after Save" >&2; exit 1; }
-grep -q 'start plain {\\b heavy}\|start plain \\b heavy' "$doc" || \
-  grep -q '\\b[^0]' "$doc" || { echo "no bold in the saved file:" >&2; cat "$doc" >&2; exit 1; }
-grep -q 'heavy' "$doc" || { echo "recovered text not saved" >&2; exit 1; }
+grep -q 'plain \\b heavy' "$doc" || { echo "not saved as typed (plain, then bold):" >&2; cat "$doc" >&2; exit 1; }
 
 # Saved, then killed: nothing to offer at the next start.
 xdotool type --delay 20 " more"
