@@ -4,9 +4,18 @@
 #include "app/recovery/recoveryfolder.h"
 #include "platform/qt/qtfiles.h"
 
+#include <QSocketNotifier>
 #include <QTextDocument>
-#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <exception>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TRecoveryDelays RecoveryDelaysFromEnvironment() {
     TRecoveryDelays delays;
@@ -23,14 +32,24 @@ TRecoveryDelays RecoveryDelaysFromEnvironment() {
 
 namespace {
 
-// A copy of the document that the worker thread may own. QTextDocument::clone carries the text,
-// formats, resources (pictures) and page size; the document's own properties (page setup, the
-// picture counter) are copied here.
-QTextDocument* CloneDocument(const QTextDocument& document) {
-    QTextDocument* clone = document.clone();
-    for (const QByteArray& name : document.dynamicPropertyNames())
-        clone->setProperty(name.constData(), document.property(name.constData()));
-    return clone;
+// Longer than any copy takes; a child still running then is stuck (on a lock another thread of
+// the parent held at the fork) and is killed.
+constexpr int ChildTimeoutMs = 120000;
+
+// In the child: the copy, then _exit. An error goes to `pipe` as text.
+[[noreturn]] void WriteCopyInChild(const QTextDocument& document, const QString& headerPath,
+                                   const QByteArray& header, const QString& rtfPath, int pipe) {
+    int status = 0;
+    try {
+        const QByteArray rtf = WriteRtf(document);
+        WriteFileAtomic(headerPath, header);
+        WriteFileAtomic(rtfPath, rtf);
+    } catch (const std::exception& error) {
+        const std::string_view text = *error.what() ? error.what() : "write error";
+        [[maybe_unused]] const ssize_t n = ::write(pipe, text.data(), std::min<size_t>(text.size(), 4000));
+        status = 1;
+    }
+    ::_exit(status); // no destructors, no atexit handlers: they belong to the parent
 }
 
 } // namespace
@@ -44,6 +63,11 @@ TRecoveryKeeper::TRecoveryKeeper(QTextDocument* document, QString folder, TRecov
     FMaxTimer.setInterval(delays.MaxMs);
     connect(&FIdleTimer, &QTimer::timeout, this, &TRecoveryKeeper::WriteNow);
     connect(&FMaxTimer, &QTimer::timeout, this, &TRecoveryKeeper::WriteNow);
+    FChildTimeout.setSingleShot(true);
+    FChildTimeout.setInterval(ChildTimeoutMs);
+    connect(&FChildTimeout, &QTimer::timeout, this, [this] {
+        if (FChild > 0) ::kill(FChild, SIGKILL);
+    });
     connect(FDocument, &QTextDocument::contentsChanged, this, &TRecoveryKeeper::DocumentChanged);
     // Changes outside the text (the page setup) only mark the document modified.
     connect(FDocument, &QTextDocument::modificationChanged, this,
@@ -51,7 +75,8 @@ TRecoveryKeeper::TRecoveryKeeper(QTextDocument* document, QString folder, TRecov
 }
 
 TRecoveryKeeper::~TRecoveryKeeper() {
-    JoinWorker();
+    FWriteAgain = false;
+    FinishChild(true);
 }
 
 void TRecoveryKeeper::DocumentChanged() {
@@ -68,7 +93,7 @@ void TRecoveryKeeper::WriteNow() {
         Discard();
         return;
     }
-    if (FWorker) {
+    if (FChild > 0) {
         FWriteAgain = true;
         return;
     }
@@ -87,48 +112,65 @@ void TRecoveryKeeper::StartWrite() {
     }
     const TRecoveryHeader header{DocumentName ? DocumentName() : QStringLiteral("untitled"),
                                  QDateTime::currentDateTimeUtc()};
-    // Cloning is the interface thread's only share of the work; serialising the clone and the
-    // two synced writes happen on the worker.
-    QTextDocument* clone = CloneDocument(*FDocument);
-    const QString headerPath = FCopy->HeaderPath();
-    const QString rtfPath = FCopy->RtfPath();
     const QByteArray headerBytes = EncodeRecoveryHeader(header);
-    auto result = std::make_shared<QString>();
-    FResult = result;
-    FWorker = QThread::create([clone, headerPath, rtfPath, headerBytes, result] {
-        std::unique_ptr<QTextDocument> document(clone);
-        try {
-            const QByteArray rtf = WriteRtf(*document);
-            document.reset();
-            WriteFileAtomic(headerPath, headerBytes);
-            WriteFileAtomic(rtfPath, rtf);
-        } catch (const std::exception& error) {
-            *result = QString::fromUtf8(error.what());
-            if (result->isEmpty()) *result = QStringLiteral("write error");
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0 || ::fcntl(pipe[0], F_SETFL, O_NONBLOCK) != 0) {
+        ChildEnded(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        WriteCopyInChild(*FDocument, FCopy->HeaderPath(), headerBytes, FCopy->RtfPath(), pipe[1]);
+    }
+    ::close(pipe[1]);
+    if (child < 0) {
+        ::close(pipe[0]);
+        ChildEnded(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    FChild = child;
+    FChildPipe = pipe[0];
+    FChildError.clear();
+    FChildNotifier = std::make_unique<QSocketNotifier>(FChildPipe, QSocketNotifier::Read);
+    connect(FChildNotifier.get(), &QSocketNotifier::activated, this,
+            [this] { FinishChild(false); });
+    FChildTimeout.start();
+}
+
+void TRecoveryKeeper::FinishChild(bool block) {
+    while (FChild > 0) {
+        char buffer[512];
+        const ssize_t n = ::read(FChildPipe, buffer, sizeof buffer);
+        if (n > 0) {
+            FChildError.append(buffer, n);
+            continue;
         }
-    });
-    clone->moveToThread(FWorker); // the worker deletes it
-    // A finished signal still queued from a write that Discard already joined must not take
-    // the next write for its own.
-    const quint64 generation = ++FGeneration;
-    connect(FWorker, &QThread::finished, this, [this, generation] {
-        if (generation == FGeneration) WriteFinished();
-    });
-    FWorker->start(QThread::LowPriority);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            if (!block) return; // woken early; the notifier calls again
+            pollfd wait{FChildPipe, POLLIN, 0};
+            ::poll(&wait, 1, -1);
+            continue;
+        }
+        // End of file: the child has ended (or closed the pipe on its way out).
+        FChildNotifier.reset();
+        FChildTimeout.stop();
+        ::close(FChildPipe);
+        FChildPipe = -1;
+        int status = 0;
+        while (::waitpid(FChild, &status, 0) < 0 && errno == EINTR) {
+        }
+        FChild = -1;
+        QString error = QString::fromUtf8(FChildError);
+        if (error.isEmpty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            error = tr("the writing process failed");
+        ChildEnded(error);
+        return;
+    }
 }
 
-void TRecoveryKeeper::JoinWorker() {
-    if (!FWorker) return;
-    FWorker->wait();
-    delete FWorker;
-    FWorker = nullptr;
-}
-
-void TRecoveryKeeper::WriteFinished() {
-    if (!FWorker) return; // already joined by Discard or WaitForWrite
-    JoinWorker();
-    const QString error = FResult ? *FResult : QString();
-    FResult.reset();
+void TRecoveryKeeper::ChildEnded(const QString& error) {
     if (error.isEmpty()) {
         FWarned = false;
     } else if (!FWarned) {
@@ -142,10 +184,8 @@ void TRecoveryKeeper::WriteFinished() {
 }
 
 void TRecoveryKeeper::WaitForWrite() {
-    while (FWorker) {
-        FWorker->wait();
-        WriteFinished();
-    }
+    while (FChild > 0)
+        FinishChild(true);
 }
 
 void TRecoveryKeeper::Discard() {
@@ -153,8 +193,7 @@ void TRecoveryKeeper::Discard() {
     FMaxTimer.stop();
     FWriteAgain = false;
     // A write still running would put the files back after their removal.
-    JoinWorker();
-    FResult.reset();
+    FinishChild(true);
     if (FCopy) FCopy->Remove();
     FCopy.reset();
 }

@@ -1,10 +1,15 @@
 #pragma once
 // TRecoveryKeeper keeps a recovery copy of one document while it has unsaved changes: a few
 // seconds after the last change, and at the latest a fixed time after the first change not yet
-// in a copy, so typing that never pauses is still kept. The copy is written on a worker thread
-// from a clone of the document; the interface thread only clones. The copy is removed by
+// in a copy, so typing that never pauses is still kept. The copy is removed by
 // Discard (after a save, or when the document is given up) and when a check finds the
 // document unmodified.
+//
+// The copy is serialised in a child process forked for it: the child sees the document exactly as
+// it was at the fork (copy-on-write) and the interface thread pays only for the fork. Cloning
+// the document for a worker thread was tried and costs more than serialising it (seconds on a
+// book-length document), and the writer cannot be sliced. The child touches nothing but the
+// document and its own files, and ends with _exit; one that does not end in time is killed.
 
 #include "app/recovery/recoverycopy.h"
 
@@ -15,7 +20,7 @@
 #include <memory>
 
 class QTextDocument;
-class QThread;
+class QSocketNotifier;
 
 struct TRecoveryDelays {
     int IdleMs = 3000;  // after the last change
@@ -51,23 +56,27 @@ public:
 
     bool HasCopy() const { return FCopy != nullptr; }
     const TRecoveryCopy* Copy() const { return FCopy.get(); }
-    // Blocks until the write in progress has ended and its result is handled (tests).
+    // Blocks until the write in progress has ended and its result is handled.
     void WaitForWrite();
 
 private:
     void DocumentChanged();
     void StartWrite();
     void WriteFinished();
-    void JoinWorker();
+    // Collects the child's result: waits for it when `block`, else only when it has ended.
+    void FinishChild(bool block);
+    void ChildEnded(const QString& error);
 
     QTextDocument* FDocument;
     QString FFolder;
     QTimer FIdleTimer;
     QTimer FMaxTimer;
     std::unique_ptr<TRecoveryCopy> FCopy;
-    QThread* FWorker = nullptr;       // the write in progress, if any
-    std::shared_ptr<QString> FResult; // its error, empty on success
-    quint64 FGeneration = 0;          // of the latest write started
+    int FChild = -1;                  // the writing process, if any
+    int FChildPipe = -1;              // its error message, then end of file when it ends
+    QByteArray FChildError;
+    std::unique_ptr<QSocketNotifier> FChildNotifier;
+    QTimer FChildTimeout;
     bool FWriteAgain = false;
     bool FWarned = false;
 };
