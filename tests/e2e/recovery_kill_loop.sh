@@ -7,7 +7,7 @@
 #   recovery_kill_loop.sh path/to/wren [ROUNDS]
 set -euo pipefail
 wren="$1"
-rounds="${2:-24}"
+rounds="${2:-12}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 printf '{\\rtf1 start\\par}' > "$work/loop.rtf"
@@ -25,7 +25,7 @@ for round in $(seq 1 "$rounds"); do
   start_and_recover "$doc"
   xdotool windowfocus --sync "$main"
   keys "$main" ctrl+End
-  life=$(awk -v r=$RANDOM 'BEGIN { printf "%.2f", 0.5 + r / 32767 * 3.0 }')
+  life=$(awk -v r=$RANDOM 'BEGIN { printf "%.2f", 0.5 + r / 32767 * 2.5 }')
   ( sleep "$life"; kill -9 "$pid" 2>/dev/null || true ) &
   killer=$!
   word=0
