@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string_view>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,10 @@ constexpr int ChildTimeoutMs = 120000;
 // In the child: the copy, then _exit. An error goes to `pipe` as text.
 [[noreturn]] void WriteCopyInChild(const QTextDocument& document, const QString& headerPath,
                                    const QByteArray& header, const QString& rtfPath, int pipe) {
+    // A child of a killed Wren ends with it (the last complete copy stays), and one that is
+    // stuck ends by itself: it must never keep the copy's lock from the next start.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::alarm(ChildTimeoutMs / 1000);
     int status = 0;
     try {
         const QByteArray rtf = WriteRtf(document);
