@@ -1,7 +1,13 @@
-// Document files: New, Open, Save, Save as and the question about unsaved changes.
+// Document files: New, Open, Save, Save as, the question about unsaved changes and the offer of
+// recovery copies at start-up.
 
 #include "app/window/umain.h"
 
+#include "app/formats/documentread.h"
+#include "app/recovery/recoveryfolder.h"
+#include "app/recovery/recoverykeeper.h"
+
+#include <algorithm>
 #include <exception>
 
 bool Tzmainform::AskSaveChanges() {
@@ -20,6 +26,7 @@ bool Tzmainform::AskSaveChanges() {
 
 void Tzmainform::newfileClick() {
     if (!AskSaveChanges()) return;
+    Recovery->Discard(); // the document is saved or given up
     SetDocumentCaption(UntitledName);
     CurrentFileName = UntitledName;
     RichEdit1->Clear();
@@ -30,6 +37,7 @@ void Tzmainform::openbtnClick() {
     const std::optional<TFileDialogResult> chosen = Dialogs().OpenFile(this, OpenDialog1);
     if (!chosen) return;
     const QString path = chosen->FileName;
+    Recovery->Discard(); // the document is saved or given up
     try {
         RichEdit1->Clear();
         RichEdit1->LoadFromFile(path);
@@ -63,6 +71,7 @@ bool Tzmainform::SaveDocument() {
         return false;
     }
     RichEdit1->SetModified(false);
+    Recovery->Discard();
     return true;
 }
 
@@ -86,6 +95,49 @@ bool Tzmainform::SaveDocumentAs() {
     CurrentFileName = path;
     RichEdit1->SetPlainText(false);
     RichEdit1->SetModified(false);
+    Recovery->Discard();
     SyncToolbar();
     return true;
+}
+
+void Tzmainform::OfferRecoveryCopies() {
+    std::vector<std::unique_ptr<TRecoveryCopy>> copies = FindOrphanCopies(RecoveryFolder());
+    while (!copies.empty()) {
+        std::vector<TRecoveryHeader> headers;
+        for (const auto& copy : copies)
+            headers.push_back(copy->Header);
+        const TRecoveryAnswer answer = AskRecoveryCopies(this, headers);
+        if (answer.Action == TRecoveryAction::Later) return; // the locks go with `copies`
+        const size_t index = std::min(size_t(std::max(answer.Index, 0)), copies.size() - 1);
+        std::unique_ptr<TRecoveryCopy> chosen = std::move(copies[index]);
+        copies.erase(copies.begin() + qsizetype(index));
+        if (answer.Action == TRecoveryAction::Discard) {
+            chosen->Remove();
+            continue;
+        }
+        QByteArray rtf;
+        try {
+            rtf = ReadDocumentFile(chosen->RtfPath());
+            RichEdit1->SetRtfText(rtf);
+        } catch (const std::exception&) {
+            // The copy stays for a later start; the window starts with an empty document.
+            Dialogs().MessageBox(this, ApplicationTitle(), tr("Error loading file."),
+                                 TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+            if (!rtf.isEmpty()) {
+                RichEdit1->Clear();
+                RichEdit1->SetModified(false);
+                CurrentFileName = UntitledName;
+                SetDocumentCaption(UntitledName);
+            }
+            return;
+        }
+        // Under its own name, so Save writes it where it belonged; modified, so nothing lets it
+        // go without the question.
+        CurrentFileName = chosen->Header.Name;
+        RichEdit1->SetModified(true);
+        SetDocumentCaption(CurrentFileName);
+        SyncToolbar();
+        Recovery->Adopt(std::move(chosen));
+        return;
+    }
 }

@@ -1,5 +1,7 @@
 #include "app/window/umain.h"
 
+#include "app/recovery/recoveryfolder.h"
+#include "app/recovery/recoverykeeper.h"
 #include "app/window/formstorage.h"
 #include "app/window/windowsettings.h"
 
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -81,6 +84,7 @@ Tzmainform::Tzmainform(std::unique_ptr<TWindowDialogs> dialogs, QWidget* parent)
     CreateSpeller();
     CreateFormStorage();
     FormCreate();
+    CreateRecovery();
 }
 
 Tzmainform::~Tzmainform() {
@@ -462,6 +466,18 @@ void Tzmainform::CreateMenus() {
     About1 = AddMenuItem(Help1, "About1", tr("About"), {}, none, 21, &Tzmainform::About1Click);
 }
 
+void Tzmainform::CreateRecovery() {
+    Recovery = std::make_unique<TRecoveryKeeper>(RichEdit1->document(), RecoveryFolder(),
+                                                 RecoveryDelaysFromEnvironment());
+    Recovery->DocumentName = [this] { return CurrentFileName; };
+    // One warning per run of failures (a full disk fails every few seconds), never a box.
+    Recovery->OnWriteFailed = [this](const QString& error) {
+        const QString warning = tr("Unsaved changes could not be kept for recovery: %1").arg(error);
+        qWarning().noquote() << warning; // the session's log keeps it after the status bar moves on
+        StatusBar1->showMessage(warning);
+    };
+}
+
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
@@ -526,6 +542,7 @@ void Tzmainform::FormShow() {
     SyncToolbar();
     RichEdit1->setFocus();
     HelpFile = ProgramDir + QStringLiteral("wren.hlp");
+    OfferRecoveryCopies();
 }
 
 bool Tzmainform::FormClose() {
@@ -556,6 +573,8 @@ void Tzmainform::closeEvent(QCloseEvent* event) {
     // Words added and settings changed in the spell checker: a write that fails is shown now,
     // not dropped when the window goes.
     if (close && speller) Guard([this] { SaveSpellerChanges(*speller); });
+    // Saved, or given up with No: either way nothing is left to recover.
+    if (close) Recovery->Discard();
     if (close)
         event->accept();
     else

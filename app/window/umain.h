@@ -9,6 +9,7 @@
 // the event-handler boundary (Guard), where an error that escapes it is shown in the standard
 // error box.
 
+#include "app/recovery/recoverydialog.h"
 #include "app/window/commanddialogs.h"
 #include "app/window/picclip.h"
 #include "app/richtext/rxrichedit.h"
@@ -37,6 +38,7 @@ class QStatusBar;
 class QToolButton;
 class TdxfColorButton;
 class TPanel;
+class TRecoveryKeeper;
 class TSwatchPanel;
 class TFormStorage;
 class THelpWindow;
@@ -66,6 +68,11 @@ public:
     QWidget* AboutBox = nullptr; // created hidden by the program entry; not owned
     TSpellerPtr speller;         // checks RichEdit1 (Tools menu)
     std::unique_ptr<TFormStorage> FormStorage1; // wren26.ini: placement and seven settings
+    // Keeps a recovery copy of the document while it has unsaved changes.
+    std::unique_ptr<TRecoveryKeeper> Recovery;
+    // Offers the copies an earlier run left (the real dialog until another is set).
+    std::function<TRecoveryAnswer(QWidget*, const std::vector<TRecoveryHeader>&)>
+        AskRecoveryCopies = AskRecovery;
 
     TWindowDialogs& Dialogs() { return *FDialogs; }
     // The insert and print commands' dialogs (the real Qt dialogs until others are set).
@@ -178,6 +185,9 @@ public:
     // Save and Save as; true when the document was written.
     bool SaveDocument();
     bool SaveDocumentAs();
+    // At start-up: offers the recovery copies that no running Wren keeps; Recover opens one as a
+    // modified document under its own name.
+    void OfferRecoveryCopies();
 
     // ---- Formatting and colours ----
     void SyncToolbar();
@@ -261,6 +271,7 @@ private:
     void TakeBackHelpWindow();
     void CreateSpeller();
     void CreateFormStorage();
+    void CreateRecovery();
     void CreateToolbar();
     void CreateColorPanel();
     void CreateMenus();

@@ -1,5 +1,6 @@
-// Every test process gets its own empty settings folder, so a window that saves its settings
-// never touches the user's own and never hands them on to the next test.
+// Every test process gets its own empty settings and state folders, so a window that saves its
+// settings or keeps a recovery copy never touches the user's own and never hands them on to the
+// next test.
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,8 @@ struct IsolatedSettings {
     IsolatedSettings() {
         std::string pattern = "/tmp/wren-test-config-XXXXXX";
         if (mkdtemp(pattern.data())) setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+        std::string state = "/tmp/wren-test-state-XXXXXX";
+        if (mkdtemp(state.data())) setenv("XDG_STATE_HOME", state.c_str(), 1);
     }
 };
 
