@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <poll.h>
 #include <string_view>
@@ -38,20 +38,22 @@ namespace {
 constexpr int ChildTimeoutMs = 120000;
 
 // In the child: the copy, then _exit. An error goes to `pipe` as text.
-[[noreturn]] void WriteCopyInChild(const QTextDocument& document, const QString& headerPath,
-                                   const QByteArray& header, const QString& rtfPath, int pipe) {
+[[noreturn]] void WriteCopyInChild(const std::function<QByteArray()>& documentRtf,
+                                   const QString& headerPath, const QByteArray& header,
+                                   const QString& rtfPath, int pipe) {
     // A child of a killed Wren ends with it (the last complete copy stays), and one that is
     // stuck ends by itself: it must never keep the copy's lock from the next start.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::alarm(ChildTimeoutMs / 1000);
     int status = 0;
     try {
-        const QByteArray rtf = WriteRtf(document);
+        const QByteArray rtf = documentRtf();
         WriteFileAtomic(headerPath, header);
         WriteFileAtomic(rtfPath, rtf);
     } catch (const std::exception& error) {
         const std::string_view text = *error.what() ? error.what() : "write error";
-        [[maybe_unused]] const ssize_t n = ::write(pipe, text.data(), std::min<size_t>(text.size(), 4000));
+        [[maybe_unused]] const ssize_t n =
+            ::write(pipe, text.data(), std::min<size_t>(text.size(), 4000));
         status = 1;
     }
     ::_exit(status); // no destructors, no atexit handlers: they belong to the parent
@@ -126,7 +128,8 @@ void TRecoveryKeeper::StartWrite() {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
-        WriteCopyInChild(*FDocument, FCopy->HeaderPath(), headerBytes, FCopy->RtfPath(), pipe[1]);
+        const auto rtf = DocumentRtf ? DocumentRtf : [this] { return WriteRtf(*FDocument); };
+        WriteCopyInChild(rtf, FCopy->HeaderPath(), headerBytes, FCopy->RtfPath(), pipe[1]);
     }
     ::close(pipe[1]);
     if (child < 0) {
