@@ -38,12 +38,14 @@ namespace {
 constexpr int ChildTimeoutMs = 120000;
 
 // In the child: the copy, then _exit. An error goes to `pipe` as text.
-[[noreturn]] void WriteCopyInChild(const std::function<QByteArray()>& documentRtf,
+[[noreturn]] void WriteCopyInChild(pid_t parent, const std::function<QByteArray()>& documentRtf,
                                    const QString& headerPath, const QByteArray& header,
                                    const QString& rtfPath, int pipe) {
     // A child of a killed Wren ends with it (the last complete copy stays), and one that is
-    // stuck ends by itself: it must never keep the copy's lock from the next start.
+    // stuck ends by itself: it must never keep the copy's lock from the next start. A parent
+    // killed before the request took effect is seen as a new parent.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
     ::alarm(ChildTimeoutMs / 1000);
     int status = 0;
     try {
@@ -125,11 +127,12 @@ void TRecoveryKeeper::StartWrite() {
         ChildEnded(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
         const auto rtf = DocumentRtf ? DocumentRtf : [this] { return WriteRtf(*FDocument); };
-        WriteCopyInChild(rtf, FCopy->HeaderPath(), headerBytes, FCopy->RtfPath(), pipe[1]);
+        WriteCopyInChild(parent, rtf, FCopy->HeaderPath(), headerBytes, FCopy->RtfPath(), pipe[1]);
     }
     ::close(pipe[1]);
     if (child < 0) {

@@ -53,7 +53,7 @@ start_and_recover() { # document -> main window id in $main
   [ "$(copies)" -gt 0 ] && offer=1
   start_wren "$1"
   if [ "$offer" = 1 ]; then
-    dialog=$(wait_window '^Recover Documents$')
+    dialog=$(wait_window '^Recover Documents$') || { cat "$work/wren.log" >&2; return 1; }
     keys "$dialog" Return # Recover is the default button
   fi
   main=$(wait_window "^Wren - $1")
