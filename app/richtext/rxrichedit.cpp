@@ -35,6 +35,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTextFrame>
 #include <QTextList>
 #include <algorithm>
 #include <cctype>
@@ -379,6 +380,29 @@ void TRxRichEdit::SetWordWrap(bool on) {
     setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
+void TRxRichEdit::SetZoom(int percent) {
+    percent = std::clamp(percent, ZoomMin, ZoomMax);
+    if (percent == FZoom) return;
+    FZoom = percent;
+    // The layout measures fonts and pictures in the dots of its paint device: a device of more
+    // dots per inch than the screen lays everything out larger, text sized in points included
+    // (the widget's own zoom only scales text without a size of its own).
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    if (percent == 100) {
+        layout->setPaintDevice(nullptr);
+        FZoomDevice.reset();
+    } else {
+        auto device = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+        const double dotsPerMeter = logicalDpiY() * percent / 100.0 / 0.0254;
+        device->setDotsPerMeterX(int(std::lround(dotsPerMeter)));
+        device->setDotsPerMeterY(int(std::lround(dotsPerMeter)));
+        layout->setPaintDevice(device.get());
+        FZoomDevice = std::move(device); // the old device goes only after the layout let go
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+}
+
 void TRxRichEdit::ResetDocument() {
     QTextDocument* doc = document();
     doc->clear();
@@ -644,8 +668,26 @@ void TRxRichEdit::Print(const QString& title) {
         (printer->printerName().isEmpty() || !printer->isValid()))
         throw EWrenError("There is no default printer currently selected");
     printer->setDocName(title);
-    document()->print(printer);
+    PrintOn(*printer);
     if (printer->printerState() == QPrinter::Error) throw EWrenError("Printing failed");
+}
+
+std::unique_ptr<QTextDocument> TRxRichEdit::PageCopy(QPrinter& printer) const {
+    // Qt numbers the pages of a document that is not laid out in pages yet; a copy laid out in
+    // the printer's pages prints as it is, without page numbers nobody asked for.
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    if (margins.isNull()) printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    copy->documentLayout()->setPaintDevice(&printer);
+    QTextFrameFormat frame = copy->rootFrame()->frameFormat();
+    frame.setMargin(0); // the printer's page rectangle leaves the margins out already
+    copy->rootFrame()->setFrameFormat(frame);
+    copy->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+    return copy;
+}
+
+void TRxRichEdit::PrintOn(QPrinter& printer) const {
+    PageCopy(printer)->print(&printer);
 }
 
 TCustomMemo& TRxRichEdit::AsMemo() {

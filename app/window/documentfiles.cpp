@@ -27,15 +27,21 @@ void Tzmainform::newfileClick() {
 
 void Tzmainform::openbtnClick() {
     if (!AskSaveChanges()) return;
+    const QString startFolder = StartFolder();
+    if (!startFolder.isEmpty()) OpenDialog1.InitialDir = startFolder;
     const std::optional<TFileDialogResult> chosen = Dialogs().OpenFile(this, OpenDialog1);
     if (!chosen) return;
-    const QString path = chosen->FileName;
+    LoadDocument(chosen->FileName);
+}
+
+void Tzmainform::LoadDocument(const QString& path) {
     try {
         RichEdit1->Clear();
         RichEdit1->LoadFromFile(path);
         SetDocumentCaption(path);
         CurrentFileName = path;
         RichEdit1->SetModified(false);
+        RememberDocument(path);
     } catch (const std::exception&) {
         Dialogs().MessageBox(this, ApplicationTitle(), tr("Error loading file."),
                              TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
@@ -67,6 +73,7 @@ bool Tzmainform::SaveDocument() {
 }
 
 bool Tzmainform::SaveDocumentAs() {
+    SaveDialog1.InitialDir = StartFolder();
     const std::optional<TFileDialogResult> chosen = Dialogs().SaveFile(this, SaveDialog1);
     if (!chosen) return false;
     const QString path = chosen->FileName;
@@ -86,6 +93,7 @@ bool Tzmainform::SaveDocumentAs() {
     CurrentFileName = path;
     RichEdit1->SetPlainText(false);
     RichEdit1->SetModified(false);
+    RememberDocument(path);
     SyncToolbar();
     return true;
 }
