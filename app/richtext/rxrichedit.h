@@ -168,7 +168,8 @@ public:
     void Print(const QString& title);
     // Prints the whole document on `printer` as it stands (a preview's printer, say).
     void PrintOn(QPrinter& printer) const;
-    // The document laid out in the printer's pages (page margins of 20 mm when it has none).
+    // The document laid out in the printer's pages (page margins of 20 mm when it has none);
+    // sets the printer to its full paper, the margins being the copy's own.
     std::unique_ptr<QTextDocument> PageCopy(QPrinter& printer) const;
     // The printer Print uses: the one set here (not owned; the owner keeps it alive), else a
     // printer of the control's own for the system's default printer.

@@ -20,9 +20,11 @@ bool Tzmainform::AskSaveChanges() {
 
 void Tzmainform::newfileClick() {
     if (!AskSaveChanges()) return;
-    SetDocumentCaption(UntitledName);
     CurrentFileName = UntitledName;
     RichEdit1->Clear();
+    // After the clear: emptying the undo history briefly reports the document as changed, and
+    // the caption's unsaved-changes mark would keep that.
+    SetDocumentCaption(UntitledName);
 }
 
 void Tzmainform::openbtnClick() {

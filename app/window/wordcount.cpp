@@ -48,6 +48,7 @@ TTextCount TWordCount::Total() {
 
 void TWordCount::MarkAllDirty() {
     FBlocks.assign(size_t(FDocument->blockCount()), Uncounted);
+    FLength = FDocument->characterCount();
     FSum = {};
     FDirtyFrom = 0;
     FDirtyTo = int(FBlocks.size()) - 1;
@@ -55,6 +56,7 @@ void TWordCount::MarkAllDirty() {
 
 void TWordCount::ContentsChange(int position, int removed, int added) {
     FTimer->start();
+    FLength += added - removed;
     const int last = FDocument->characterCount() - 1;
     const int first = FDocument->findBlock(std::clamp(position, 0, last)).blockNumber();
     const int newLast = FDocument->findBlock(std::clamp(position + added, 0, last)).blockNumber();
@@ -89,8 +91,10 @@ void TWordCount::ContentsChange(int position, int removed, int added) {
 }
 
 void TWordCount::CountDirty() {
-    // A change that reached us in no signal (a cleared document) shows in the paragraph count.
-    if (int(FBlocks.size()) != FDocument->blockCount()) MarkAllDirty();
+    // A change that reached us in no signal (a cleared document) shows in the paragraph count
+    // or the length.
+    if (int(FBlocks.size()) != FDocument->blockCount() || FLength != FDocument->characterCount())
+        MarkAllDirty();
     if (FDirtyFrom > FDirtyTo) return;
     const int to = std::min(FDirtyTo, int(FBlocks.size()) - 1);
     QTextBlock block = FDocument->findBlockByNumber(std::max(0, FDirtyFrom));

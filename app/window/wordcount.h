@@ -44,6 +44,7 @@ private:
     QTimer* FTimer;
     std::vector<TTextCount> FBlocks; // per paragraph; Words < 0 while not counted
     TTextCount FSum;                 // of the counted paragraphs
+    int FLength = 0;                 // the document's length as the changes told it
     // Paragraph numbers not yet counted: FDirtyFrom .. FDirtyTo, none when From > To.
     int FDirtyFrom = 1;
     int FDirtyTo = 0;

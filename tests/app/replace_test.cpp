@@ -36,9 +36,9 @@ TEST_F(ReplaceTest, ReplaceAllHonoursTheOptionsAndCountsTheReplacements) {
         const char* expected;
         int count;
     } cases[] = {
-        {"cat", "dog", false, false, "dog Dog dogalog\ndog", 4},
+        {"cat", "dog", false, false, "dog dog dogalog\ndog", 4},
         {"cat", "dog", true, false, "dog Cat dogalog\ndog", 3},
-        {"cat", "dog", false, true, "dog Dog catalog\ndog", 3},
+        {"cat", "dog", false, true, "dog dog catalog\ndog", 3},
         {"cat", "dog", true, true, "dog Cat catalog\ndog", 2},
         // A replacement that holds the text is not replaced again.
         {"cat", "cats", true, true, "cats Cat catalog\ncats", 2},

@@ -87,9 +87,10 @@ TEST_F(MainWindowTest, StatusBarCountsTheDocumentOrTheSelectionAsTheUserTypes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Form->WordCountLabel->text(), "Selection: 1 word, 3 characters");
     Form->RichEdit1->SetSelStart(15);
-    Type("\nagain");
+    Type(" again");
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form->WordCountLabel->text(), "4 words, 20 characters");
+    EXPECT_EQ(Form->WordCountLabel->text(), "4 words, 21 characters");
+    Script->MessageAnswers.push_back(TModalResult::mrNo); // not saved
     Form->New1->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(Form->WordCountLabel->text(), "0 words, 0 characters");
