@@ -1,5 +1,6 @@
 #include "app/window/wordcount.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -34,6 +35,8 @@ TWordCount::TWordCount(QTextDocument* document, QObject* parent)
         CountDirty();
         emit Changed();
     });
+    // A document tells its changes only once it has a layout (a shown one always has).
+    document->documentLayout();
     connect(document, &QTextDocument::contentsChange, this, &TWordCount::ContentsChange);
     MarkAllDirty();
     CountDirty();

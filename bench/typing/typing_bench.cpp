@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -86,14 +87,19 @@ int main(int argc, char** argv) {
     TWordCount counter(&doc);
     QTextCursor cursor(&doc);
     cursor.setPosition(int(text.size() / 2));
+    counter.Total();
+    std::vector<double> inserts;
     std::vector<double> counts;
     for (int i = 0; i < keys; ++i) {
         const auto start = Clock::now();
         cursor.insertText(i % 6 == 5 ? QStringLiteral(" ") : QStringLiteral("x"));
+        const auto inserted = Clock::now();
         const TTextCount total = counter.Total();
-        counts.push_back(Ms(start, Clock::now()));
+        counts.push_back(Ms(inserted, Clock::now()));
+        inserts.push_back(Ms(start, inserted));
         if (total.Words <= 0) return 1;
     }
+    Report("the document's own insert", inserts);
     Report("word count of one keystroke", counts);
     return 0;
 }
