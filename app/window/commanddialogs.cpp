@@ -4,15 +4,15 @@
 #include "app/formats/pictures.h"
 #include "app/window/picclip.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -51,8 +51,9 @@ private:
     void ShowPreview(const QString& path) {
         FPreview->clear();
         const QFileInfo info(path);
-        if (!info.isFile() || (TPicClip::KindOfExtension(info.suffix()) == TPictureFormat::Unknown &&
-                               !QtReadsPictureExtension(info.suffix())))
+        if (!info.isFile() ||
+            (TPicClip::KindOfExtension(info.suffix()) == TPictureFormat::Unknown &&
+             !QtReadsPictureExtension(info.suffix())))
             return;
         TPicClip clip;
         try {
@@ -115,9 +116,9 @@ QString OpenPictureFilter() {
         const char* Extension;
         const char* Name;
     } extras[] = {
-        {"gif", "GIF Images (*.gif)"},     {"png", "PNG Images (*.png)"},
-        {"webp", "WebP Images (*.webp)"},  {"svg", "SVG Drawings (*.svg)"},
-        {"tif", "TIFF Images (*.tif)"},    {"tiff", "TIFF Images (*.tiff)"},
+        {"gif", "GIF Images (*.gif)"},    {"png", "PNG Images (*.png)"},
+        {"webp", "WebP Images (*.webp)"}, {"svg", "SVG Drawings (*.svg)"},
+        {"tif", "TIFF Images (*.tif)"},   {"tiff", "TIFF Images (*.tiff)"},
     };
     QString all = QStringLiteral("*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf");
     QString entries = QStringLiteral(

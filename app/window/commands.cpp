@@ -11,7 +11,6 @@
 #include "app/window/umain.h"
 #include "platform/errors.h"
 
-#include <QStatusBar>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,6 +18,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStatusBar>
 
 void Tzmainform::ToolbarVisible1Click() {
     // The menu item has already inverted its check mark.

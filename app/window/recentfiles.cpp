@@ -25,16 +25,21 @@ void TRecentFiles::Load() {
 
 void TRecentFiles::Save() const {
     TIniFile ini(FIniFile.toStdString());
+    const bool folderFits =
+        !FLastFolder.contains(QLatin1Char('\n')) && !FLastFolder.contains(QLatin1Char('\r'));
     TIniUpdate update(ini);
     ini.EraseSection(Section);
     for (int i = 0; i < FItems.size(); ++i)
         ini.WriteString(Section, KeyOf(i + 1), FItems[i].toStdString());
-    if (!FLastFolder.isEmpty()) ini.WriteString(Section, "LastFolder", FLastFolder.toStdString());
+    if (!FLastFolder.isEmpty() && folderFits)
+        ini.WriteString(Section, "LastFolder", FLastFolder.toStdString());
     update.Commit();
 }
 
 void TRecentFiles::Add(const QString& path) {
-    if (path.isEmpty()) return;
+    // A name with a line break cannot be kept in an INI line.
+    if (path.isEmpty() || path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')))
+        return;
     FItems.removeAll(path);
     FItems.prepend(path);
     while (FItems.size() > MaxCount)

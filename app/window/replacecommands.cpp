@@ -34,8 +34,8 @@ void Tzmainform::Replace1Click() {
             Guard([&] {
                 const int count = ReplaceAllMatches(*RichEdit1, sender->FindText(),
                                                     sender->ReplaceText(), sender->Flags());
-                const QString text = count == 1 ? tr("1 replacement made")
-                                                : tr("%1 replacements made").arg(count);
+                const QString text =
+                    count == 1 ? tr("1 replacement made") : tr("%1 replacements made").arg(count);
                 sender->ShowResult(text);
                 StatusBar1->showMessage(text);
                 SyncToolbar();

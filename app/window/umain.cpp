@@ -1,20 +1,19 @@
 #include "app/window/umain.h"
 
-#include "app/window/formstorage.h"
-#include "app/window/recentfiles.h"
-#include "app/window/wordcount.h"
-#include "app/window/windowsettings.h"
-
 #include "app/window/colorbutton.h"
 #include "app/window/colors.h"
+#include "app/window/formstorage.h"
 #include "app/window/panels.h"
+#include "app/window/recentfiles.h"
+#include "app/window/windowsettings.h"
+#include "app/window/wordcount.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -26,9 +25,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -390,9 +389,9 @@ void Tzmainform::CreateMenus() {
                          &Tzmainform::Print1Click);
     PrinterSetup1 = AddMenuItem(File1, "PrinterSetup1", tr("Printer Setup"), tr("Printer setup"),
                                 none, 6, &Tzmainform::PrinterSetup1Click);
-    PrintPreview1 = AddMenuItem(File1, "PrintPreview1", tr("Print Preview..."),
-                                tr("Show the printed pages"), none, -1,
-                                &Tzmainform::PrintPreview1Click);
+    PrintPreview1 =
+        AddMenuItem(File1, "PrintPreview1", tr("Print Preview..."), tr("Show the printed pages"),
+                    none, -1, &Tzmainform::PrintPreview1Click);
     separator(File1, "N8");
     // The recent documents, filled in by UpdateRecentMenu.
     for (int i = 0; i < 8; ++i) {
@@ -475,12 +474,13 @@ void Tzmainform::CreateMenus() {
     ZoomIn1 = AddMenuItem(View1, "ZoomIn1", tr("Zoom In"), tr("Show the text larger"),
                           QKeySequence(QKeySequence::ZoomIn), -1, &Tzmainform::ZoomIn1Click);
     // Ctrl+= too: the plus sign needs Shift on most keyboards.
-    ZoomIn1->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomIn1->setShortcuts(
+        {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     ZoomOut1 = AddMenuItem(View1, "ZoomOut1", tr("Zoom Out"), tr("Show the text smaller"),
                            QKeySequence(QKeySequence::ZoomOut), -1, &Tzmainform::ZoomOut1Click);
-    ZoomReset1 = AddMenuItem(View1, "ZoomReset1", tr("Normal Size"),
-                             tr("Show the text at its size"), QKeySequence(Qt::CTRL | Qt::Key_0),
-                             -1, &Tzmainform::ZoomReset1Click);
+    ZoomReset1 =
+        AddMenuItem(View1, "ZoomReset1", tr("Normal Size"), tr("Show the text at its size"),
+                    QKeySequence(Qt::CTRL | Qt::Key_0), -1, &Tzmainform::ZoomReset1Click);
     for (QAction* check : {ToolbarVisible1, ColorPanelVisible1, Wordwrap1}) {
         check->setCheckable(true);
         check->setChecked(true);

@@ -4,7 +4,6 @@
 #include "app/window/formstorage.h"
 #include "app/window/umain.h"
 #include "app/window/wordcount.h"
-
 #include "platform/inifile.h"
 
 #include <QAction>
@@ -34,8 +33,7 @@ void Tzmainform::CreateWordCountAndZoom() {
     selectionTimer->setSingleShot(true);
     selectionTimer->setInterval(0);
     connect(selectionTimer, &QTimer::timeout, this, [this] { UpdateWordCount(); });
-    connect(RichEdit1, &QTextEdit::selectionChanged, selectionTimer,
-            qOverload<>(&QTimer::start));
+    connect(RichEdit1, &QTextEdit::selectionChanged, selectionTimer, qOverload<>(&QTimer::start));
     UpdateWordCount();
 
     try {
@@ -54,11 +52,11 @@ void Tzmainform::UpdateWordCount() {
     else
         count = FWordCount->Total();
     const QLocale locale;
-    const QString words = count.Words == 1 ? tr("1 word")
-                                           : tr("%1 words").arg(locale.toString(count.Words));
-    const QString characters =
-        count.Characters == 1 ? tr("1 character")
-                              : tr("%1 characters").arg(locale.toString(count.Characters));
+    const QString words =
+        count.Words == 1 ? tr("1 word") : tr("%1 words").arg(locale.toString(count.Words));
+    const QString characters = count.Characters == 1
+                                   ? tr("1 character")
+                                   : tr("%1 characters").arg(locale.toString(count.Characters));
     WordCountLabel->setText(selection.hasSelection()
                                 ? tr("Selection: %1, %2").arg(words, characters)
                                 : tr("%1, %2").arg(words, characters));

@@ -27,7 +27,7 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 
 QString MakeText(int words) {
     static const char* const vocabulary[] = {"the", "quick", "brown", "fox", "jumps", "over",
-                                             "a", "lazy", "dog", "and", "runs", "away"};
+                                             "a",   "lazy",  "dog",   "and", "runs",  "away"};
     QString text;
     text.reserve(qsizetype(words) * 6);
     for (int i = 0; i < words; ++i) {

@@ -1,16 +1,16 @@
 // The real picture, Insert Object and help dialogs, driven as a user would while they are open.
 
-#include "app/help/helpwindow.h"
 #include "app/dialogs/insertobjectdialog.h"
+#include "app/help/helpwindow.h"
 #include "commands_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QPrintDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -49,9 +49,9 @@ TEST_F(CommandsWindowTest, PictureDialogListsTheSevenEntriesAndTakesATypedGifNam
     ASSERT_GE(shown.size(), 9);
     EXPECT_TRUE(shown[0].startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.gif;*.png"));
     EXPECT_EQ(shown.mid(1, 8),
-              (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)",
-                           "Bitmaps (*.bmp)", "Icons (*.ico)", "Enhanced Metafiles (*.emf)",
-                           "Metafiles (*.wmf)", "GIF Images (*.gif)", "PNG Images (*.png)"}));
+              (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)",
+                           "Icons (*.ico)", "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)",
+                           "GIF Images (*.gif)", "PNG Images (*.png)"}));
 
     // A name typed for a file that does not exist is taken as it is (reading it fails later).
     WhenOpen<QFileDialog>([&](QFileDialog* dialog) {

@@ -78,8 +78,7 @@ TEST_F(InsertTest, PicturesOfEveryKindAreInsertedAtTheSelection) {
     // exist.
     ASSERT_FALSE(Commands->PictureDialogs.empty());
     const TFileDialogOptions& dialog = Commands->PictureDialogs.front();
-    EXPECT_TRUE(dialog.Filter.startsWith(
-        "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.gif;*.png;"))
+    EXPECT_TRUE(dialog.Filter.startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.gif;*.png;"))
         << dialog.Filter.toStdString();
     EXPECT_TRUE(dialog.Filter.contains(
         "|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|"

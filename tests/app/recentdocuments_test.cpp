@@ -118,12 +118,11 @@ TEST_F(RecentDocumentsTest, ADroppedFileOpensAsTheDocument) {
     const QString path = MakeDocument("dropped.txt", "dropped text");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
-    for (QWidget* target : {static_cast<QWidget*>(Form->RichEdit1->viewport()),
-                            static_cast<QWidget*>(Form.get())}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(Form->RichEdit1->viewport()), static_cast<QWidget*>(Form.get())}) {
         Form->New1->trigger();
         const QPointF at(5, 5);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -40,9 +40,9 @@ TEST_F(RxRichEditTest, WebAndMailAddressesAreLinks) {
         {"user@example.com", 3, "user@example.com"},
         {"mail first.last+tag@mail.example.co.uk.", 8, "first.last+tag@mail.example.co.uk"},
         {"(ann@example.org)", 1, "ann@example.org"},
-        {"a@b.c", 0, ""},             // no top-level domain
-        {"name@localhost", 0, ""},    // no domain with a dot
-        {"@example.com", 2, ""},      // no name
+        {"a@b.c", 0, ""},          // no top-level domain
+        {"name@localhost", 0, ""}, // no domain with a dot
+        {"@example.com", 2, ""},   // no name
         {"x@@example.com", 3, ""},
         {"gopher://x.org", 3, ""},
     };
