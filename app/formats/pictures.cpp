@@ -239,6 +239,20 @@ QImage DecodePicture(const QByteArray& data, TPictureFormat format, QSize size) 
     return DecodeWithQt(data, nullptr);
 }
 
+bool QtReadsPictureExtension(const QString& extension) {
+    const QByteArray ext = extension.toLower().toLatin1();
+    if (ext.isEmpty()) return false;
+    if (ext == "svg" || ext == "svgz") return true;
+    return QImageReader::supportedImageFormats().contains(ext);
+}
+
+QImage DecodePictureOfExtension(const QByteArray& data, const QString& extension) {
+    if (data.isEmpty() || data.size() > MaxPictureBytes) return {};
+    const QByteArray ext = extension.toLower().toLatin1();
+    if (ext == "svg" || ext == "svgz") return RenderSvg(data, {});
+    return DecodeWithQt(data, ext.constData());
+}
+
 QImage LoadPictureFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes) return {};

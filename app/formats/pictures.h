@@ -23,6 +23,14 @@ TPictureFormat SniffPicture(const QByteArray& data);
 QImage DecodePicture(const QByteArray& data, TPictureFormat format = TPictureFormat::Unknown,
                      QSize size = {});
 
+// Whether Qt reads pictures of this file extension here (without the dot, any case): PNG,
+// WebP, SVG, TIFF and the others its image plugins bring. SVG is read whenever QtSvg is there.
+bool QtReadsPictureExtension(const QString& extension);
+
+// Decodes `data` as the picture kind its file extension names through Qt's readers (SVG drawn
+// at its own size); bounded like DecodePicture. Null image on failure.
+QImage DecodePictureOfExtension(const QByteArray& data, const QString& extension);
+
 // Reads and decodes a picture file; null image when it cannot be read or decoded.
 QImage LoadPictureFile(const QString& path);
 

@@ -8,18 +8,28 @@ namespace {
 
 const QRegularExpression& LinkPattern() {
     static const QRegularExpression pattern(
-        QStringLiteral(R"((?<![\w.@/])(?:(?:https?|ftp)://|news:|mailto:|www\.)[^\s<>"{}|\\^`]+)"),
+        QStringLiteral(
+            R"((?<![\w.@/])(?:(?:https?|ftp)://|news:|mailto:|www\.)[^\s<>"{}|\\^`]+)"
+            // A bare e-mail address; it cannot start inside a longer word.
+            R"(|(?<![\w.%+\-@/])[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)*\.[A-Za-z]{2,}(?![\w\-]))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
 } // namespace
 
+bool IsMailAddress(QStringView text) {
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    return at > 0 && !text.contains(QLatin1Char(':')) &&
+           text.indexOf(QLatin1Char('@'), at + 1) < 0 &&
+           text.indexOf(QLatin1Char('.'), at) > at + 1;
+}
+
 std::vector<TLinkSpan> FindLinks(const QString& text) {
     std::vector<TLinkSpan> links;
     // Most paragraphs hold no link: skip the pattern for them.
-    if (text.size() < 4 ||
-        (!text.contains(':') && !text.contains(QLatin1String("www."), Qt::CaseInsensitive)))
+    if (text.size() < 4 || (!text.contains(':') && !text.contains('@') &&
+                            !text.contains(QLatin1String("www."), Qt::CaseInsensitive)))
         return links;
     auto it = LinkPattern().globalMatch(text);
     while (it.hasNext()) {
@@ -39,6 +49,10 @@ std::vector<TLinkSpan> FindLinks(const QString& text) {
         }
         // A scheme or "www." alone is no link.
         const QStringView link(text.constData() + start, length);
+        if (IsMailAddress(link)) {
+            links.push_back({start, length});
+            continue;
+        }
         int schemeEnd = int(link.indexOf(QStringLiteral("//")));
         schemeEnd = schemeEnd >= 0 ? schemeEnd + 2 : int(link.indexOf(':')) + 1;
         if (link.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)) schemeEnd = 4;

@@ -7,8 +7,10 @@
 #include "app/richtext/longwordwrap.h"
 #include "platform/qt/qteditcontrols.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 // qteditcontrols.h needs these complete for its inline QPointer accessors.
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -18,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -352,6 +355,29 @@ bool TRxRichEdit::WordWrap() const {
 
 void TRxRichEdit::SetWordWrap(bool on) {
     setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TRxRichEdit::SetZoom(int percent) {
+    percent = std::clamp(percent, ZoomMin, ZoomMax);
+    if (percent == FZoom) return;
+    FZoom = percent;
+    // The layout measures fonts and pictures in the dots of its paint device: a device of more
+    // dots per inch than the screen lays everything out larger, text sized in points included
+    // (the widget's own zoom only scales text without a size of its own).
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    if (percent == 100) {
+        layout->setPaintDevice(nullptr);
+        FZoomDevice.reset();
+    } else {
+        auto device = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+        const double dotsPerMeter = logicalDpiY() * percent / 100.0 / 0.0254;
+        device->setDotsPerMeterX(int(std::lround(dotsPerMeter)));
+        device->setDotsPerMeterY(int(std::lround(dotsPerMeter)));
+        layout->setPaintDevice(device.get());
+        FZoomDevice = std::move(device); // the old device goes only after the layout let go
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
 }
 
 void TRxRichEdit::ResetDocument() {

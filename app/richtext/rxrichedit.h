@@ -93,6 +93,12 @@ public:
     void SetDefaultFontColor(TColor color);
     bool WordWrap() const;
     void SetWordWrap(bool on);
+    // Magnification of the view in percent (ZoomMin .. ZoomMax, clamped); 100 shows the text at
+    // its size. Pictures and text scale alike; the document itself does not change.
+    static constexpr int ZoomMin = 25;
+    static constexpr int ZoomMax = 400;
+    int Zoom() const { return FZoom; }
+    void SetZoom(int percent);
 
     // ---- Document operations ----
     // Empties the document and its undo history and clears the modified flag.
@@ -160,6 +166,11 @@ public:
     // area of its pages, without a dialog. Throws EWrenError when there is no printer or the
     // job cannot be started.
     void Print(const QString& title);
+    // Prints the whole document on `printer` as it stands (a preview's printer, say).
+    void PrintOn(QPrinter& printer) const;
+    // The document laid out in the printer's pages (page margins of 20 mm when it has none);
+    // sets the printer to its full paper, the margins being the copy's own.
+    std::unique_ptr<QTextDocument> PageCopy(QPrinter& printer) const;
     // The printer Print uses: the one set here (not owned; the owner keeps it alive), else a
     // printer of the control's own for the system's default printer.
     QPrinter* Printer() const;
@@ -207,6 +218,8 @@ private:
     bool SoftBreakKey(QKeyEvent* event);
 
     bool FPlainText = false;
+    int FZoom = 100;
+    std::unique_ptr<QImage> FZoomDevice; // the layout's paint device while zoomed
     QPrinter* FPrinter = nullptr;
     mutable std::unique_ptr<QPrinter> FOwnPrinter;
     TRxLinkHighlighter* FLinks = nullptr; // owned by the document (a QObject child)

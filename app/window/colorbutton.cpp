@@ -60,7 +60,7 @@ void TdxfColorButton::ReleaseGroupSiblings() {
 
 void TdxfColorButton::Click() {
     if (OnClick) OnClick(this);
-    if (FGroupIndex == 0) return;
+    if (FGroupIndex == 0 || FDownFromOwner) return;
     if (!FDown)
         SetDown(true);
     else if (FAllowAllUp)

@@ -44,6 +44,11 @@ public:
     bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool allow) { FAllowAllUp = allow; }
 
+    // A button that shows a state its owner keeps (the selection's bold, say): its click leaves
+    // Down alone and the owner sets it, so a refresh of the state never reads as a click.
+    bool DownFromOwner() const { return FDownFromOwner; }
+    void SetDownFromOwner(bool fromOwner) { FDownFromOwner = fromOwner; }
+
     // The same as a full mouse click: the click event, then the pressed state's update.
     void Click();
 
@@ -69,6 +74,7 @@ private:
     bool FDown = false;
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
+    bool FDownFromOwner = false;
     bool FMouseHeld = false; // the left button went down over the button and is still down
     bool FMouseInside = false;
 };

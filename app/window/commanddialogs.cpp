@@ -1,14 +1,18 @@
 #include "app/window/commanddialogs.h"
 
 #include "app/dialogs/insertobjectdialog.h"
+#include "app/formats/pictures.h"
 #include "app/window/picclip.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -47,7 +51,9 @@ private:
     void ShowPreview(const QString& path) {
         FPreview->clear();
         const QFileInfo info(path);
-        if (!info.isFile() || TPicClip::KindOfExtension(info.suffix()) == TPictureFormat::Unknown)
+        if (!info.isFile() ||
+            (TPicClip::KindOfExtension(info.suffix()) == TPictureFormat::Unknown &&
+             !QtReadsPictureExtension(info.suffix())))
             return;
         TPicClip clip;
         try {
@@ -78,18 +84,59 @@ std::optional<TInsertObjectChoice> TQtCommandDialogs::InsertObject(QWidget* owne
     return TInsertObjectChoice{dialog.FileName(), dialog.AsLink()};
 }
 
-bool TQtCommandDialogs::PrinterSetup(QWidget* owner, QPrinter& printer) {
-    QPrintDialog dialog(&printer, owner);
+void PreparePrinterSetupDialog(QPrintDialog& dialog) {
     dialog.setWindowTitle(QObject::tr("Printer Setup"));
     // Choosing the printer and its settings only: the pages are always the whole document.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Qt's dialog confirms with "Print", but nothing is printed here.
+    for (auto* buttons : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QObject::tr("&Use Printer"));
+}
+
+bool TQtCommandDialogs::PrinterSetup(QWidget* owner, QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner);
+    PreparePrinterSetupDialog(dialog);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void TQtCommandDialogs::PrintPreview(QWidget* owner, QPrinter& printer,
+                                     const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, owner);
+    dialog.setWindowTitle(QObject::tr("Print Preview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* target) { paint(*target); });
+    dialog.resize(800, 700);
+    dialog.exec();
+}
+
+QString OpenPictureFilter() {
+    // The kinds Qt reads here besides those of the classic list, each with an entry of its own.
+    static const struct {
+        const char* Extension;
+        const char* Name;
+    } extras[] = {
+        {"gif", "GIF Images (*.gif)"},    {"png", "PNG Images (*.png)"},
+        {"webp", "WebP Images (*.webp)"}, {"svg", "SVG Drawings (*.svg)"},
+        {"tif", "TIFF Images (*.tif)"},   {"tiff", "TIFF Images (*.tiff)"},
+    };
+    QString all = QStringLiteral("*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf");
+    QString entries = QStringLiteral(
+        "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
+        "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf");
+    for (const auto& extra : extras) {
+        const QString ext = QLatin1String(extra.Extension);
+        if (ext != QLatin1String("gif") && !QtReadsPictureExtension(ext)) continue;
+        all += QStringLiteral(";*.") + ext;
+        entries += QStringLiteral("|%1|*.%2").arg(QLatin1String(extra.Name), ext);
+    }
+    return QStringLiteral("All (%1)|%1|").arg(all) + entries;
 }
 
 TFileDialogOptions OpenPictureDialogOptions() {
     TFileDialogOptions options;
     options.Title = QObject::tr("Open");
-    options.Filter = OpenPictureFilter;
+    options.Filter = OpenPictureFilter();
     options.FilterIndex = 1;
     options.FileMustExist = false;
     return options;

@@ -6,8 +6,10 @@
 #include "app/window/windowdialogs.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -30,6 +32,10 @@ public:
     // Lets the user choose a printer and its settings (a PDF file among them) into `printer`.
     // False when the user cancels; the printer is then unchanged.
     virtual bool PrinterSetup(QWidget* owner, QPrinter& printer) = 0;
+    // Shows the pages `paint` draws on `printer` (again whenever the user changes the layout);
+    // the user may print them from there.
+    virtual void PrintPreview(QWidget* owner, QPrinter& printer,
+                              const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 class TQtCommandDialogs : public TCommandDialogs {
@@ -37,11 +43,15 @@ public:
     std::optional<QString> OpenPicture(QWidget* owner, const TFileDialogOptions& options) override;
     std::optional<TInsertObjectChoice> InsertObject(QWidget* owner) override;
     bool PrinterSetup(QWidget* owner, QPrinter& printer) override;
+    void PrintPreview(QWidget* owner, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paint) override;
 };
 
-// The picture open dialog's settings as the window's design gives them (openpic1).
-inline const QString OpenPictureFilter = QStringLiteral(
-    "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
-    "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf");
+// The printer set-up dialog's title, options and confirm button.
+void PreparePrinterSetupDialog(QPrintDialog& dialog);
+
+// The picture open dialog's filter: "All" with every kind read here, then an entry per kind
+// (the classic six first, then those Qt's readers add here: GIF, PNG, WebP, SVG, TIFF).
+QString OpenPictureFilter();
+// The picture open dialog's settings (openpic1).
 TFileDialogOptions OpenPictureDialogOptions();

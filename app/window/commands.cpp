@@ -6,11 +6,11 @@
 
 #include "app/dialogs/finddialog.h"
 #include "app/help/helpwindow.h"
+#include "app/richtext/linkfinder.h"
 #include "app/window/panels.h"
 #include "app/window/umain.h"
 #include "platform/errors.h"
 
-#include <QStatusBar>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStatusBar>
 
 void Tzmainform::ToolbarVisible1Click() {
     // The menu item has already inverted its check mark.
@@ -124,6 +125,7 @@ QUrl LinkTargetUrl(const QString& linkText) {
     const QString text = linkText.trimmed();
     if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
         return QUrl(QStringLiteral("http://") + text, QUrl::StrictMode);
+    if (IsMailAddress(text)) return QUrl(QStringLiteral("mailto:") + text, QUrl::StrictMode);
     const QUrl url(text, QUrl::StrictMode);
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
                                      QStringLiteral("ftp"), QStringLiteral("news"),
@@ -252,4 +254,16 @@ void Tzmainform::TakeBackHelpWindow() {
 
 void Tzmainform::Contents1Click() {
     ShowHelpTopic(HelpFile, QStringLiteral("HID_N0001"));
+}
+
+void Tzmainform::PrintPreview1Click() {
+    // The pages as Print would send them to the printer chosen in Printer Setup.
+    QPrinter printer(QPrinter::HighResolution);
+    if (Printer1) {
+        printer.setPrinterName(Printer1->printerName());
+        printer.setPageLayout(Printer1->pageLayout());
+    }
+    printer.setDocName(ApplicationTitle());
+    CommandDialogs().PrintPreview(this, printer,
+                                  [this](QPrinter& target) { RichEdit1->PrintOn(target); });
 }

@@ -27,16 +27,23 @@ bool Tzmainform::AskSaveChanges() {
 void Tzmainform::newfileClick() {
     if (!AskSaveChanges()) return;
     Recovery->Discard(); // the document is saved or given up
-    SetDocumentCaption(UntitledName);
     CurrentFileName = UntitledName;
     RichEdit1->Clear();
+    // After the clear: emptying the undo history briefly reports the document as changed, and
+    // the caption's unsaved-changes mark would keep that.
+    SetDocumentCaption(UntitledName);
 }
 
 void Tzmainform::openbtnClick() {
     if (!AskSaveChanges()) return;
+    const QString startFolder = StartFolder();
+    if (!startFolder.isEmpty()) OpenDialog1.InitialDir = startFolder;
     const std::optional<TFileDialogResult> chosen = Dialogs().OpenFile(this, OpenDialog1);
     if (!chosen) return;
-    const QString path = chosen->FileName;
+    LoadDocument(chosen->FileName);
+}
+
+void Tzmainform::LoadDocument(const QString& path) {
     Recovery->Discard(); // the document is saved or given up
     try {
         RichEdit1->Clear();
@@ -44,6 +51,7 @@ void Tzmainform::openbtnClick() {
         SetDocumentCaption(path);
         CurrentFileName = path;
         RichEdit1->SetModified(false);
+        RememberDocument(path);
     } catch (const std::exception&) {
         Dialogs().MessageBox(this, ApplicationTitle(), tr("Error loading file."),
                              TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
@@ -76,6 +84,7 @@ bool Tzmainform::SaveDocument() {
 }
 
 bool Tzmainform::SaveDocumentAs() {
+    SaveDialog1.InitialDir = StartFolder();
     const std::optional<TFileDialogResult> chosen = Dialogs().SaveFile(this, SaveDialog1);
     if (!chosen) return false;
     const QString path = chosen->FileName;
@@ -96,6 +105,7 @@ bool Tzmainform::SaveDocumentAs() {
     RichEdit1->SetPlainText(false);
     RichEdit1->SetModified(false);
     Recovery->Discard();
+    RememberDocument(path);
     SyncToolbar();
     return true;
 }

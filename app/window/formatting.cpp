@@ -86,16 +86,11 @@ void Tzmainform::RxRichEdit1MouseDown() {
     SyncToolbar();
 }
 
-void Tzmainform::ToggleStyleFlag(TdxfColorButton* button, int flag) {
-    button->SetDown(!button->Down());
-    SyncToolbar(); // the button shows again whether the selection has the flag
-    int style = RichEdit1->Style();
-    if (button->Down())
-        style &= ~flag;
-    else
-        style |= flag;
-    RichEdit1->SetStyle(style);
-    // The button's own click processing flips it next, so it shows the new state.
+void Tzmainform::ToggleStyleFlag(TdxfColorButton*, int flag) {
+    // The selection decides, not the button: a selection that has the flag all through loses it,
+    // any other gains it over the whole selection. The button then shows the new state through
+    // SyncToolbar; it does not flip itself, so a synchronisation in between cannot undo a click.
+    ToggleSelectionStyle(flag);
 }
 
 void Tzmainform::boldbtnClick() {
@@ -153,7 +148,20 @@ void Tzmainform::BulletsButtonClick() {
 }
 
 void Tzmainform::Font1Click() {
-    const std::optional<TFontChoice> chosen = Dialogs().ChooseFont(this, fontd);
+    // The dialog opens at the selection's font, size, style and colour.
+    TFontChoice current = fontd;
+    QFont shown(RichEdit1->FontName());
+    if (RichEdit1->Size() > 0) shown.setPointSize(RichEdit1->Size());
+    const int selectionStyle = RichEdit1->Style();
+    shown.setBold((selectionStyle & fsBold) != 0);
+    shown.setItalic((selectionStyle & fsItalic) != 0);
+    shown.setUnderline((selectionStyle & fsUnderline) != 0);
+    shown.setStrikeOut((selectionStyle & fsStrikeOut) != 0);
+    current.Font = shown;
+    TColor color = RichEdit1->Color();
+    if (color == clWindowText || color == clDefault) color = RichEdit1->DefaultFontColor();
+    current.Color = ColorToQColor(color);
+    const std::optional<TFontChoice> chosen = Dialogs().ChooseFont(this, current);
     if (!chosen) return;
     fontd = *chosen;
     const QFont& font = chosen->Font;

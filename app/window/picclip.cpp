@@ -19,20 +19,23 @@ TPictureFormat TPicClip::KindOfExtension(const QString& extension) {
     if (ext == QLatin1String("emf")) return TPictureFormat::Emf;
     if (ext == QLatin1String("wmf")) return TPictureFormat::Wmf;
     if (ext == QLatin1String("gif")) return TPictureFormat::Gif;
+    if (ext == QLatin1String("png")) return TPictureFormat::Png;
     return TPictureFormat::Unknown;
 }
 
 void TPicClip::LoadFromFile(const QString& path) {
     const std::string name = path.toStdString();
-    const TPictureFormat kind = KindOfExtension(QFileInfo(path).suffix());
-    if (kind == TPictureFormat::Unknown)
+    const QString extension = QFileInfo(path).suffix();
+    const TPictureFormat kind = KindOfExtension(extension);
+    if (kind == TPictureFormat::Unknown && !QtReadsPictureExtension(extension))
         throw EReadError("Unknown picture file extension: " + name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw EReadError("Cannot open file " + name);
     // Bounded like the decoder, which refuses anything larger.
     if (file.size() > MaxPictureFileSize) throw EReadError("Picture file too large: " + name);
     const QByteArray data = file.readAll();
-    QImage picture = DecodePicture(data, kind);
+    QImage picture = kind != TPictureFormat::Unknown ? DecodePicture(data, kind)
+                                                     : DecodePictureOfExtension(data, extension);
     if (picture.isNull()) throw EReadError("Not a valid picture: " + name);
     FPicture = std::move(picture);
     FKind = kind;
@@ -40,7 +43,6 @@ void TPicClip::LoadFromFile(const QString& path) {
 
 void TPicClip::CopyToClipboard() const {
     if (FPicture.isNull()) throw EWrenError("No picture to copy");
-    if (FKind == TPictureFormat::Ico) throw EWrenError("Icons cannot be put on the clipboard");
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) throw EWrenError("No clipboard");
     clipboard->setImage(FPicture);

@@ -1,7 +1,8 @@
 #pragma once
 // TPicClip: holds one picture, the last one read, and hands it to the clipboard. The kind of
 // picture is taken from the file's extension: JPEG ("jpg", "jpeg"), Windows bitmap ("bmp"), icon
-// ("ico"), enhanced metafile ("emf"), metafile ("wmf") and GIF ("gif").
+// ("ico"), enhanced metafile ("emf"), metafile ("wmf"), GIF ("gif"), PNG ("png"), and any other
+// kind Qt reads here (WebP, SVG, TIFF, ...).
 
 #include "app/formats/pictures.h"
 
@@ -10,7 +11,8 @@
 
 class TPicClip {
 public:
-    // The picture kind an extension names (without the dot, any case); Unknown for none.
+    // The picture kind an extension names (without the dot, any case); Unknown for none and for
+    // the kinds only Qt's readers know.
     static TPictureFormat KindOfExtension(const QString& extension);
 
     // Reads and decodes a picture file. Throws EReadError when the file cannot be read, its
@@ -22,8 +24,8 @@ public:
     TPictureFormat Kind() const { return FKind; }
     bool Empty() const { return FPicture.isNull(); }
 
-    // Puts the picture on the system clipboard, replacing what it held. Throws EWrenError for an
-    // icon (the clipboard takes no icons) or when nothing is held.
+    // Puts the picture on the system clipboard, replacing what it held. Throws EWrenError when
+    // nothing is held.
     void CopyToClipboard() const;
 
 private:

@@ -2,18 +2,21 @@
 
 #include "app/recovery/recoveryfolder.h"
 #include "app/recovery/recoverykeeper.h"
-#include "app/window/formstorage.h"
-#include "app/window/windowsettings.h"
-
 #include "app/window/colorbutton.h"
 #include "app/window/colors.h"
+#include "app/window/formstorage.h"
 #include "app/window/panels.h"
+#include "app/window/recentfiles.h"
+#include "app/window/windowsettings.h"
+#include "app/window/wordcount.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -25,9 +28,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -83,6 +86,8 @@ Tzmainform::Tzmainform(std::unique_ptr<TWindowDialogs> dialogs, QWidget* parent)
     CreateComponents();
     CreateSpeller();
     CreateFormStorage();
+    CreateRecentFiles();
+    CreateWordCountAndZoom();
     FormCreate();
     CreateRecovery();
 }
@@ -145,6 +150,10 @@ void Tzmainform::CreateComponents() {
     RichEdit1->OnKeyDown = [this](TRxRichEdit*, int&, Qt::KeyboardModifiers) {
         Guard([this] { RxRichEdit1KeyDown(); });
     };
+    // The toolbar follows the caret wherever it moves (arrow keys, typing, find, undo), after
+    // the move, so it shows the format of the new position.
+    connect(RichEdit1, &QTextEdit::cursorPositionChanged, this,
+            [this] { Guard([this] { SyncToolbar(); }); });
     // The caption's "[*]" shows while the document has unsaved changes.
     connect(RichEdit1->document(), &QTextDocument::modificationChanged, this,
             &QWidget::setWindowModified);
@@ -174,6 +183,9 @@ void Tzmainform::CreateComponents() {
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(true);
     setStatusBar(StatusBar1);
+    WordCountLabel = new QLabel(StatusBar1);
+    WordCountLabel->setObjectName(QStringLiteral("WordCountLabel"));
+    StatusBar1->addPermanentWidget(WordCountLabel);
 
     CreateToolbar();
     CreateColorPanel();
@@ -251,6 +263,7 @@ void Tzmainform::CreateToolbar() {
     for (TdxfColorButton* toggle : {boldbtn, underlinebtn, italicsbtn}) {
         toggle->SetGroupIndex(group++);
         toggle->SetAllowAllUp(true);
+        toggle->SetDownFromOwner(true); // SyncToolbar shows the selection's style on them
     }
 
     fontlistcb = MakeList(Panel2, "fontlistcb", {188, 41, 125, 22});
@@ -380,7 +393,22 @@ void Tzmainform::CreateMenus() {
                          &Tzmainform::Print1Click);
     PrinterSetup1 = AddMenuItem(File1, "PrinterSetup1", tr("Printer Setup"), tr("Printer setup"),
                                 none, 6, &Tzmainform::PrinterSetup1Click);
+    PrintPreview1 =
+        AddMenuItem(File1, "PrintPreview1", tr("Print Preview..."), tr("Show the printed pages"),
+                    none, -1, &Tzmainform::PrintPreview1Click);
     separator(File1, "N8");
+    // The recent documents, filled in by UpdateRecentMenu.
+    for (int i = 0; i < 8; ++i) {
+        auto* item = new QAction(this);
+        item->setObjectName(QStringLiteral("Recent%1").arg(i + 1));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, i] { Guard([&] { OpenRecent(i); }); });
+        File1->addAction(item);
+        RecentItems.push_back(item);
+    }
+    RecentSeparator = File1->addSeparator();
+    RecentSeparator->setObjectName(QStringLiteral("N9"));
+    RecentSeparator->setVisible(false);
     Exit1 =
         AddMenuItem(File1, "Exit1", tr("Exit"), tr("Exit Wren"), none, 27, &Tzmainform::Exit1Click);
 
@@ -407,6 +435,8 @@ void Tzmainform::CreateMenus() {
                         QKeySequence(Qt::CTRL | Qt::Key_F), 12, &Tzmainform::Find1Click);
     FindNext1 = AddMenuItem(Edit1, "FindNext1", tr("Find Next"), tr("Find the text again"),
                             QKeySequence(Qt::Key_F3), -1, &Tzmainform::FindNext1Click);
+    Replace1 = AddMenuItem(Edit1, "Replace1", tr("Replace..."), tr("Replace text..."),
+                           QKeySequence(Qt::CTRL | Qt::Key_H), -1, &Tzmainform::Replace1Click);
     separator(Edit1, "N4");
     Cut2 = AddMenuItem(Edit1, "Cut2", tr("Cut"), tr("Cut to clipboard"),
                        QKeySequence(Qt::CTRL | Qt::Key_X), 13, &Tzmainform::Cut1Click);
@@ -444,6 +474,17 @@ void Tzmainform::CreateMenus() {
                                        &Tzmainform::Documentbackgroundcolor1Click);
     Wordwrap1 = AddMenuItem(View1, "Wordwrap1", tr("Wordwrap"), tr("Toggle wordwrap on/off"), none,
                             -1, &Tzmainform::Wordwrap1Click);
+    separator(View1, "N10");
+    ZoomIn1 = AddMenuItem(View1, "ZoomIn1", tr("Zoom In"), tr("Show the text larger"),
+                          QKeySequence(QKeySequence::ZoomIn), -1, &Tzmainform::ZoomIn1Click);
+    // Ctrl+= too: the plus sign needs Shift on most keyboards.
+    ZoomIn1->setShortcuts(
+        {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOut1 = AddMenuItem(View1, "ZoomOut1", tr("Zoom Out"), tr("Show the text smaller"),
+                           QKeySequence(QKeySequence::ZoomOut), -1, &Tzmainform::ZoomOut1Click);
+    ZoomReset1 =
+        AddMenuItem(View1, "ZoomReset1", tr("Normal Size"), tr("Show the text at its size"),
+                    QKeySequence(Qt::CTRL | Qt::Key_0), -1, &Tzmainform::ZoomReset1Click);
     for (QAction* check : {ToolbarVisible1, ColorPanelVisible1, Wordwrap1}) {
         check->setCheckable(true);
         check->setChecked(true);
@@ -532,6 +573,7 @@ void Tzmainform::FormShow() {
                 RichEdit1->LoadFromFile(argument);
                 SetDocumentCaption(argument);
                 RichEdit1->SetModified(false);
+                RememberDocument(argument);
             } catch (const std::exception&) {
                 Dialogs().MessageBox(this, ApplicationTitle(), tr("Error loading file."),
                                      TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
@@ -591,6 +633,18 @@ bool Tzmainform::event(QEvent* event) {
 }
 
 bool Tzmainform::eventFilter(QObject* watched, QEvent* event) {
+    // A file dragged onto the text is opened, not written into it as its name.
+    if (watched == RichEdit1->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!DroppedDocument(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            if (DropOpensDocument(static_cast<QDropEvent*>(event))) return true;
+        }
+    }
     // Menu shortcuts go to the window before the text control sees the key (the control would
     // otherwise take Ctrl+C, Ctrl+X, Shift+Ins and Ctrl+Del for its own commands).
     if (watched == RichEdit1 && event->type() == QEvent::ShortcutOverride) {

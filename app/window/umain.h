@@ -30,6 +30,9 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMimeData;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 class QMenuBar;
 class QPrinter;
@@ -43,9 +46,14 @@ class TSwatchPanel;
 class TFormStorage;
 class THelpWindow;
 class TWindowPlacementHost;
+class TRecentFiles;
+class TWordCount;
 
 // The document name of a document without a file. Compared exactly, letter case included.
 inline const QString UntitledName = QStringLiteral("untitled");
+
+// The local file a drag carries that the window would open as a document; empty when none.
+QString DroppedDocument(const QMimeData* data);
 
 // The application title: "Wren" (the caption's first part and the title of message boxes).
 QString ApplicationTitle();
@@ -125,6 +133,9 @@ public:
     QAction* Saveas1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* PrinterSetup1 = nullptr;
+    QAction* PrintPreview1 = nullptr;
+    QAction* RecentSeparator = nullptr; // above the recent documents; hidden while there are none
+    std::vector<QAction*> RecentItems;  // "&1 path" .. "&8 path", the newest first
     QAction* Exit1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
@@ -134,6 +145,7 @@ public:
     QAction* Underline1 = nullptr;
     QAction* Find1 = nullptr;
     QAction* FindNext1 = nullptr;
+    QAction* Replace1 = nullptr;
     QAction* Cut2 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
@@ -147,6 +159,10 @@ public:
     QAction* DefaultTextColor1 = nullptr;
     QAction* TextBackgroundColor1 = nullptr;
     QAction* Wordwrap1 = nullptr;
+    QAction* ZoomIn1 = nullptr;
+    QAction* ZoomOut1 = nullptr;
+    QAction* ZoomReset1 = nullptr;
+    QLabel* WordCountLabel = nullptr; // the status bar's word and character count
     QAction* SpellCheck1 = nullptr;
     QAction* SpellCheckWord1 = nullptr;
     QAction* Contents1 = nullptr;
@@ -188,6 +204,13 @@ public:
     // At start-up: offers the recovery copies that no running Wren keeps; Recover opens one as a
     // modified document under its own name.
     void OfferRecoveryCopies();
+    // Opens a document after asking about unsaved changes (recent list, dropped files).
+    void OpenDocument(const QString& path);
+    void OpenRecent(int index);
+    // The recent documents and the last folder used (wren26.ini, a section of their own).
+    TRecentFiles& RecentFiles() { return *FRecentFiles; }
+    // The folder the Open and Save as dialogs start in.
+    QString StartFolder() const;
 
     // ---- Formatting and colours ----
     void SyncToolbar();
@@ -218,6 +241,12 @@ public:
     void ToolbarVisible1Click();
     void Colorpanelvisible1Click();
     void Wordwrap1Click();
+    // Zoom of the document view in percent, kept in wren26.ini.
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void ZoomReset1Click();
+    void SetZoom(int percent);
+    void UpdateWordCount();
     void Exit1Click();
 
     // ---- Edit, insert, print, spell-check and help commands ----
@@ -231,12 +260,15 @@ public:
     void Find1Click();
     // Searches the find dialog's text again; opens the dialog when there is nothing to repeat.
     void FindNext1Click();
+    // The modeless Replace dialog (made on first use, kept for the run).
+    void Replace1Click();
     void Insertpicture1Click();
     void Insertobject1Click();
     void Print1Click();
     void SpeedButton7Click(); // toolbar "Print"
     void PrinterSetup1Click();
     void SpeedButton6Click(); // toolbar "Setup"
+    void PrintPreview1Click();
     void SpellCheck1Click();
     void SpellCheckWord1Click();
     void Contents1Click();
@@ -265,6 +297,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateComponents();
@@ -283,10 +317,20 @@ private:
     QToolButton* AddSpeedButton(const char* name, const QString& hint, QRect place,
                                 const QString& icon, int tag);
     void ToggleStyleFlag(TdxfColorButton* button, int flag);
+    void CreateRecentFiles();
+    void CreateWordCountAndZoom();
+    void LoadDocument(const QString& path);
+    void UpdateRecentMenu();
+    // A document was opened or saved under `path`: first in the recent list, its folder the
+    // last one used.
+    void RememberDocument(const QString& path);
+    bool DropOpensDocument(QDropEvent* event);
 
     std::unique_ptr<TWindowDialogs> FDialogs;
     std::unique_ptr<TWindowPlacementHost> FPlacementHost;
     std::unique_ptr<TCommandDialogs> FCommandDialogs;
     QPointer<THelpWindow> FHelpWindow; // a Qt child of the window, or of a modal dialog
     bool FShown = false;
+    std::unique_ptr<TRecentFiles> FRecentFiles;
+    std::unique_ptr<TWordCount> FWordCount;
 };

@@ -1,14 +1,16 @@
 // The real picture, Insert Object and help dialogs, driven as a user would while they are open.
 
-#include "app/help/helpwindow.h"
 #include "app/dialogs/insertobjectdialog.h"
+#include "app/help/helpwindow.h"
 #include "commands_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -44,10 +46,12 @@ TEST_F(CommandsWindowTest, PictureDialogListsTheSevenEntriesAndTakesATypedGifNam
     const std::optional<QString> chosen = dialogs.OpenPicture(Form.get(), Form->openpic1);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(QFileInfo(*chosen).fileName(), "dot.gif");
-    EXPECT_EQ(shown,
-              (QStringList{"All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)", "JPEG Image File (*.jpg)",
-                           "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)", "Icons (*.ico)",
-                           "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)"}));
+    ASSERT_GE(shown.size(), 9);
+    EXPECT_TRUE(shown[0].startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.gif;*.png"));
+    EXPECT_EQ(shown.mid(1, 8),
+              (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)",
+                           "Icons (*.ico)", "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)",
+                           "GIF Images (*.gif)", "PNG Images (*.png)"}));
 
     // A name typed for a file that does not exist is taken as it is (reading it fails later).
     WhenOpen<QFileDialog>([&](QFileDialog* dialog) {
@@ -104,3 +108,18 @@ TEST_F(CommandsWindowTest, HelpWindowStaysUsableBesideAModalDialog) {
 }
 
 } // namespace
+
+TEST_F(CommandsWindowTest, PrinterSetupConfirmsWithWhatItDoes) {
+    QStringList buttons;
+    WhenOpen<QPrintDialog>([&](QPrintDialog* dialog) {
+        for (auto* box : dialog->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+        dialog->reject();
+    });
+    QPrinter printer;
+    TQtCommandDialogs dialogs;
+    EXPECT_FALSE(dialogs.PrinterSetup(Form.get(), printer));
+    EXPECT_TRUE(buttons.contains("&Use Printer")) << buttons.join(',').toStdString();
+    EXPECT_FALSE(buttons.contains(QPrintDialog::tr("&Print"))) << buttons.join(',').toStdString();
+}

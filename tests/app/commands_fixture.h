@@ -20,6 +20,8 @@ public:
 
     std::vector<TFileDialogOptions> PictureDialogs;
     int SetupShown = 0;
+    // Each preview shown: the pages drawn, as a PDF file's bytes.
+    std::vector<QByteArray> Previews;
 
     std::optional<QString> OpenPicture(QWidget*, const TFileDialogOptions& options) override {
         PictureDialogs.push_back(options);
@@ -51,6 +53,17 @@ public:
         if (!answer) return false;
         answer(printer);
         return true;
+    }
+    void PrintPreview(QWidget*, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paint) override {
+        // The pages are drawn into a PDF instead of the preview's window.
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("preview.pdf"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        paint(printer);
+        QFile pdf(file);
+        Previews.push_back(pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray());
     }
 };
 

@@ -43,10 +43,14 @@ TEST_F(InsertTest, PicturesOfEveryKindAreInsertedAtTheSelection) {
         {MakePicture("drawing.bmp", {40, 10}, "BMP"), {40, 10}},
         {Fixture("shape.emf"), {}},
         {Fixture("shape.wmf"), {}},
-        // Not offered by the dialog's filter, but taken when typed.
         {PathOf("dot.gif"), {1, 1}},
+        {MakePicture("screen.png", {9, 7}, "PNG"), {9, 7}},
+        {MakePicture("app.ico", {16, 16}, "ICO"), {16, 16}},
+        {PathOf("circle.svg"), {24, 12}},
     };
     WriteFile(PathOf("dot.gif"), OnePixelGif);
+    WriteFile(PathOf("circle.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='24' "
+                                    "height='12'><circle cx='6' cy='6' r='5'/></svg>");
 
     SetText(QStringLiteral("ab"));
     int inserted = 0;
@@ -65,21 +69,23 @@ TEST_F(InsertTest, PicturesOfEveryKindAreInsertedAtTheSelection) {
         EXPECT_FALSE(Form->PicClip1.Empty());
     }
     EXPECT_EQ(Form->RichEdit1->Text(),
-              QStringLiteral("a") + QString(6, QChar::ObjectReplacementCharacter));
+              QStringLiteral("a") + QString(9, QChar::ObjectReplacementCharacter));
     EXPECT_TRUE(Script->Shown.empty());
     // The last picture went through the clipboard and is still there.
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1, 1));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(24, 12));
 
-    // The dialog as designed: the seven entries, and typed names that need not exist.
+    // The dialog: the classic entries first, then the kinds read here; typed names need not
+    // exist.
     ASSERT_FALSE(Commands->PictureDialogs.empty());
     const TFileDialogOptions& dialog = Commands->PictureDialogs.front();
-    EXPECT_EQ(dialog.Filter,
-              "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
-              "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|"
-              "*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|"
-              "*.wmf");
+    EXPECT_TRUE(dialog.Filter.startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.gif;*.png;"))
+        << dialog.Filter.toStdString();
+    EXPECT_TRUE(dialog.Filter.contains(
+        "|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|"
+        "*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|"
+        "GIF Images (*.gif)|*.gif|PNG Images (*.png)|*.png|"));
+    EXPECT_TRUE(dialog.Filter.contains("|SVG Drawings (*.svg)|*.svg"));
     EXPECT_FALSE(dialog.FileMustExist);
-    EXPECT_EQ(QtNameFilters(dialog.Filter).size(), 7);
 }
 
 TEST_F(InsertTest, UnreadablePicturesShowTheErrorAndInsertNothing) {
@@ -91,10 +97,13 @@ TEST_F(InsertTest, UnreadablePicturesShowTheErrorAndInsertNothing) {
     WriteFile(PathOf("damaged.bmp"), QByteArray("BM\x10\0\0\0garbage garbage", 22));
     WriteFile(PathOf("text.jpg"), "just some text");
     WriteFile(PathOf("truncated.gif"), OnePixelGif.left(12));
-    MakePicture("picture.png", {5, 5}, "PNG");
+    WriteFile(PathOf("damaged.png"), "\x89PNG\r\n\x1a\n not really");
+    WriteFile(PathOf("broken.svg"), "<svg");
+    MakePicture("picture.xyz", {5, 5}, "PNG");
     const QString bad[] = {
         PathOf("damaged.bmp"), PathOf("text.jpg"),    PathOf("truncated.gif"),
-        PathOf("picture.png"), // a kind the command does not read
+        PathOf("damaged.png"), PathOf("broken.svg"),
+        PathOf("picture.xyz"), // a kind no reader here knows
         PathOf("missing.jpg"), PathOf("noextension"),
     };
     for (const QString& path : bad) {
@@ -110,11 +119,10 @@ TEST_F(InsertTest, UnreadablePicturesShowTheErrorAndInsertNothing) {
     }
 }
 
-TEST_F(InsertTest, IconsAndCancelInsertNothingAndSayNothing) {
+TEST_F(InsertTest, CancelInsertsNothingAndSaysNothing) {
     Show();
     SetText(QStringLiteral("text"));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    InsertPicture(MakePicture("app.ico", {16, 16}, "ICO"));
     Commands->PictureAnswers.push_back(std::nullopt);
     Form->Insertpicture1->trigger();
     EXPECT_TRUE(Pictures().empty());

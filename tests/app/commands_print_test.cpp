@@ -10,7 +10,7 @@
 namespace {
 
 // The text of a PDF file as pdftotext reads it, page by page, blanks and line ends collapsed to
-// single spaces. Each page ends in its number, which the print adds; it is left out.
+// single spaces.
 QString PdfText(const QString& path, int* pages = nullptr) {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
@@ -19,15 +19,9 @@ QString PdfText(const QString& path, int* pages = nullptr) {
     QStringList text = QString::fromUtf8(pdftotext.readAllStandardOutput())
                            .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QStringList result;
-    for (qsizetype page = 0; page < text.size(); ++page) {
-        QString content = text[page].simplified();
-        if (content.isEmpty()) continue;
-        const QString number = QString::number(page + 1);
-        if (content == number)
-            content.clear();
-        else if (content.endsWith(QLatin1Char(' ') + number))
-            content.chop(number.size() + 1);
-        result << content;
+    for (const QString& page : text) {
+        const QString content = page.simplified();
+        if (!content.isEmpty()) result << content;
     }
     if (pages) *pages = int(result.size());
     return result.join(QLatin1Char(' ')).simplified();
@@ -85,6 +79,20 @@ TEST_F(PrintTest, PrintsTheWholeDocumentToTheChosenPdfFile) {
     EXPECT_EQ(Script->Messages[0].Title, "Wren");
     EXPECT_EQ(Script->Messages[0].Type, TMsgDlgType::mtError);
     EXPECT_TRUE(Script->Messages[0].Text.endsWith(QLatin1Char('.')));
+}
+
+TEST_F(PrintTest, PrintPreviewShowsThePagesPrintWouldPrint) {
+    Show();
+    SetText(QStringLiteral("Previewed words"));
+    Form->PrintPreview1->trigger();
+    ASSERT_EQ(Commands->Previews.size(), 1u);
+    const QString file = PathOf("preview.pdf");
+    WriteFile(file, Commands->Previews[0]);
+    int pages = 0;
+    // The document's text and nothing else: no page number nobody asked for.
+    EXPECT_EQ(PdfText(file, &pages).toStdString(), "Previewed words");
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(Script->Shown.empty());
 }
 
 TEST_F(PrintTest, WithoutAnyPrinterPrintShowsTheStandardError) {

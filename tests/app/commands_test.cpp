@@ -153,6 +153,7 @@ TEST(LinkTargetUrl, OpensWebAndMailLinksOnly) {
         {"news:comp.lang.c", "news:comp.lang.c"},
         {"mailto:someone@example.org", "mailto:someone@example.org"},
         {"www.example.org", "http://www.example.org"},
+        {"someone@example.org", "mailto:someone@example.org"},
         {"file:///etc/passwd", ""},
         {"javascript:alert(1)", ""},
         {"/usr/bin/xterm", ""},

@@ -37,7 +37,13 @@ TEST_F(RxRichEditTest, WebAndMailAddressesAreLinks) {
         {"http://", 2, ""},
         {"www.", 1, ""},
         {"awww.example.com", 2, ""},
-        {"user@example.com", 3, ""},
+        {"user@example.com", 3, "user@example.com"},
+        {"mail first.last+tag@mail.example.co.uk.", 8, "first.last+tag@mail.example.co.uk"},
+        {"(ann@example.org)", 1, "ann@example.org"},
+        {"a@b.c", 0, ""},          // no top-level domain
+        {"name@localhost", 0, ""}, // no domain with a dot
+        {"@example.com", 2, ""},   // no name
+        {"x@@example.com", 3, ""},
         {"gopher://x.org", 3, ""},
     };
     for (const Case& k : cases)

@@ -71,6 +71,24 @@ TEST_F(FormattingTest, StyleButtonsToggleTheirFlagOverTheSelection) {
     }
 }
 
+TEST_F(FormattingTest, AStyleButtonClickIsNotUndoneByTheCaretFollowingToolbar) {
+    // Every change of the selection refreshes the toolbar; a click must still toggle once.
+    for (int clicks = 1; clicks <= 3; ++clicks) {
+        SCOPED_TRACE(clicks);
+        Edit().Clear();
+        Type("word");
+        Select(0, 4);
+        for (int i = 0; i < clicks; ++i) {
+            Click(Form->boldbtn);
+            QCoreApplication::processEvents();
+        }
+        const bool bold = clicks % 2 == 1;
+        EXPECT_EQ(StyleOf(0, 4), bold ? fsBold : 0);
+        EXPECT_EQ(Form->boldbtn->Down(), bold);
+        EXPECT_EQ(Form->sampletext->font().bold(), bold);
+    }
+}
+
 TEST_F(FormattingTest, BoldOnAPartlyBoldSelectionMakesTheOtherFlagsUniform) {
     Type("abcdef");
     Select(0, 3);
@@ -98,14 +116,18 @@ TEST_F(FormattingTest, SyncToolbarFollowsTheCaretOnKeysAndMouse) {
     Select(6, 4);
     Edit().SetStyle(fsBold | fsUnderline);
     Edit().SetSelStart(0);
-    PressKey(Qt::Key_End); // synchronised before the control moves the caret
-    EXPECT_FALSE(Form->boldbtn->Down());
-    PressKey(Qt::Key_Left); // now the caret is in the bold word
+    PressKey(Qt::Key_End); // the toolbar shows the format where the caret went: the bold word
     EXPECT_TRUE(Form->boldbtn->Down());
     EXPECT_TRUE(Form->underlinebtn->Down());
     EXPECT_FALSE(Form->italicsbtn->Down());
     EXPECT_TRUE(Form->sampletext->font().bold());
     EXPECT_TRUE(Form->sampletext->font().underline());
+    PressKey(Qt::Key_Home);
+    EXPECT_FALSE(Form->boldbtn->Down());
+    PressKey(Qt::Key_Right, Qt::ShiftModifier); // selections too
+    EXPECT_FALSE(Form->boldbtn->Down());
+    Edit().SetSelStart(8); // and moves that no key made
+    EXPECT_TRUE(Form->boldbtn->Down());
 
     // A mouse press synchronises after the control has placed the caret.
     QWidget* viewport = Form->RichEdit1->viewport();
@@ -215,11 +237,14 @@ TEST_F(FormattingTest, FontDialogSetsStyleNameSizeAndColour) {
     choice.Font.setStrikeOut(true);
     choice.Color = QColor(255, 0, 0);
     Script->FontAnswers.push_back(choice);
+    const QString nameBefore = Edit().FontName();
+    const int sizeBefore = Edit().Size();
     Form->Font1->trigger();
     ASSERT_EQ(Script->FontPresets.size(), 1u);
-    // The dialog opens with its own font, not the selection's: MS Sans Serif, 8 points.
-    EXPECT_EQ(Script->FontPresets[0].Font.family(), "MS Sans Serif");
-    EXPECT_EQ(Script->FontPresets[0].Font.pointSize(), 8);
+    // The dialog opens at the selection's font and size.
+    EXPECT_EQ(Script->FontPresets[0].Font.family(), nameBefore);
+    EXPECT_EQ(Script->FontPresets[0].Font.pointSize(), sizeBefore);
+    EXPECT_FALSE(Script->FontPresets[0].Font.bold());
     Select(0, 4);
     EXPECT_EQ(Edit().Style(), fsBold | fsStrikeOut);
     EXPECT_EQ(Edit().FontName(), Form->fontlistcb->itemText(1).left(31));
@@ -228,10 +253,15 @@ TEST_F(FormattingTest, FontDialogSetsStyleNameSizeAndColour) {
     EXPECT_EQ(Form->fontsizecb->currentText(), "18");
     EXPECT_TRUE(Form->boldbtn->Down());
 
-    // The next use starts from the last font chosen; Cancel changes nothing.
+    // The next use shows the selection's style and colour as well; Cancel changes nothing.
     Script->FontAnswers.push_back(std::nullopt);
     Form->Font1->trigger();
-    EXPECT_EQ(Script->FontPresets[1].Font.pointSize(), 18);
+    const TFontChoice& shown = Script->FontPresets[1];
+    EXPECT_EQ(shown.Font.pointSize(), 18);
+    EXPECT_TRUE(shown.Font.bold());
+    EXPECT_TRUE(shown.Font.strikeOut());
+    EXPECT_FALSE(shown.Font.italic());
+    EXPECT_EQ(shown.Color, QColor(255, 0, 0));
     EXPECT_EQ(Edit().Size(), 18);
 }
 

@@ -157,6 +157,13 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsHintsShortcutsAndPictures) {
         {f.SpellCheckWord1, "Spell Check Selected", "Spell check selected text", {}, false},
         {f.Contents1, "Contents", "", QKeySequence("F1"), true},
         {f.About1, "About", "", {}, true},
+        // Added to the design's menus.
+        {f.PrintPreview1, "Print Preview...", "Show the printed pages", {}, false},
+        {f.Replace1, "Replace...", "Replace text...", QKeySequence("Ctrl+H"), false},
+        {f.ZoomIn1, "Zoom In", "Show the text larger", QKeySequence(QKeySequence::ZoomIn), false},
+        {f.ZoomOut1, "Zoom Out", "Show the text smaller", QKeySequence(QKeySequence::ZoomOut),
+         false},
+        {f.ZoomReset1, "Normal Size", "Show the text at its size", QKeySequence("Ctrl+0"), false},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.caption);
@@ -175,9 +182,10 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsHintsShortcutsAndPictures) {
     EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "&Tools", "&Help"}));
     QStringList fileItems;
     for (QAction* item : f.File1->actions())
-        fileItems << (item->isSeparator() ? "-" : item->text());
+        if (item->isVisible()) fileItems << (item->isSeparator() ? "-" : item->text());
+    // The recent documents show between the last separator and Exit once there are any.
     EXPECT_EQ(fileItems, QStringList({"New", "Open", "-", "Save", "Save as...", "-", "Print",
-                                      "Printer Setup", "-", "Exit"}));
+                                      "Printer Setup", "Print Preview...", "-", "Exit"}));
 }
 
 TEST_F(MainWindowTest, HintsGoToTheStatusBar) {
@@ -281,6 +289,11 @@ TEST_F(MainWindowTest, StandardShortcutsTriggerTheirMenuItemsOnceFromTheText) {
         {Qt::Key_Y, Qt::ControlModifier, f.Redo1},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, f.Redo1},
         {Qt::Key_F3, Qt::NoModifier, f.FindNext1},
+        {Qt::Key_H, Qt::ControlModifier, f.Replace1},
+        {Qt::Key_Plus, Qt::ControlModifier, f.ZoomIn1},
+        {Qt::Key_Equal, Qt::ControlModifier, f.ZoomIn1},
+        {Qt::Key_Minus, Qt::ControlModifier, f.ZoomOut1},
+        {Qt::Key_0, Qt::ControlModifier, f.ZoomReset1},
         {Qt::Key_A, Qt::ControlModifier, f.Selectall1},
         {Qt::Key_F, Qt::ControlModifier, f.Find1},
         {Qt::Key_X, Qt::ControlModifier, f.Cut2},
