@@ -6,6 +6,7 @@
 #include "app/window/colorbutton.h"
 #include "app/window/colors.h"
 #include "app/window/panels.h"
+#include "platform/programfolders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -467,8 +468,7 @@ void Tzmainform::CreateMenus() {
 
 void Tzmainform::FormCreate() {
     CurrentFileName = UntitledName;
-    ProgramDir = QCoreApplication::applicationDirPath();
-    if (!ProgramDir.endsWith(QLatin1Char('/'))) ProgramDir += QLatin1Char('/');
+    ProgramDir = QString::fromStdString(ProgramFolders().Data);
     // The application's hint event reaches HintToStatusBar through event() (status tips).
     setWindowTitle(ApplicationTitle() + QStringLiteral("[*]")); // "[*]": see SetDocumentCaption
 
