@@ -5,13 +5,14 @@
 //   FILE:LINE:COLUMN: WORD
 //
 // With -s each line also carries the immediate suggestions: FILE:LINE:COLUMN: WORD: S1, S2, ...
+// A word that repeats the word before it is printed with " (repeated)" after it. Lines and
+// columns count characters from 1. Automatic corrections are made silently, as in the editor,
+// and the files are never written.
+//
 // With -l (list mode, as other command-line checkers have it) standard input is checked and each
 // misspelt word is printed alone on its line; repeated words are not misspellings there.
 // -d DICT checks with that main dictionary alone: a path, or a name in the program's data folder
 // (".dct" may be left off). The user dictionaries still apply.
-// A word that repeats the word before it is printed with " (repeated)" after it. Lines and
-// columns count characters from 1. Automatic corrections are made silently, as in the editor,
-// and the files are never written.
 //
 // Exit status: 0 when no word was found, 1 when some were, 2 on any error: a file that could not
 // be read (or is over 512 MiB, "File too large"), a message of the spell checker (a damaged or
