@@ -73,8 +73,8 @@ work="$1"
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 main=$(wait_window "^Wren - $work/doc.txt\$")
-xprop -id "$main" _NET_WM_ICON | grep -q "_NET_WM_ICON(CARDINAL) = " \
-  || { echo "the window has no icon" >&2; exit 1; }
+icon=$(xprop -id "$main" _NET_WM_ICON)
+grep -q "Icon (32 x 32)" <<<"$icon" || { echo "the window has no icon: $icon" >&2; exit 1; }
 xdotool windowfocus --sync "$main"
 sleep 0.3
 xdotool key F7
