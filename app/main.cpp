@@ -9,11 +9,15 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wren"));
     QApplication::setApplicationVersion(QStringLiteral(WREN_VERSION));
+    // The desktop entry's icon, on every window; the entry's name ties the windows to it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/wren.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wren.Wren"));
 
     // --help and --version print and exit here, before any window or dictionary is touched.
     QCommandLineParser parser;

@@ -4,6 +4,7 @@
 #include "app/richtext/documentformat.h"
 #include "platform/errors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>

@@ -9,6 +9,7 @@
 #include "app/window/recentfiles.h"
 #include "app/window/windowsettings.h"
 #include "app/window/wordcount.h"
+#include "platform/programfolders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -525,8 +526,7 @@ void Tzmainform::CreateRecovery() {
 
 void Tzmainform::FormCreate() {
     CurrentFileName = UntitledName;
-    ProgramDir = QCoreApplication::applicationDirPath();
-    if (!ProgramDir.endsWith(QLatin1Char('/'))) ProgramDir += QLatin1Char('/');
+    ProgramDir = QString::fromStdString(ProgramFolders().Data);
     // The application's hint event reaches HintToStatusBar through event() (status tips).
     setWindowTitle(ApplicationTitle() + QStringLiteral("[*]")); // "[*]": see SetDocumentCaption
 

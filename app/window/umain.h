@@ -70,7 +70,7 @@ public:
 
     // ---- State ----
     QString CurrentFileName;     // full path of the document's file, or "untitled"
-    QString ProgramDir;          // the executable's folder, with a trailing separator
+    QString ProgramDir;          // the program's data folder (help files), with a trailing separator
     QString HelpFile;            // set when the window is shown
     QStringList CommandLine;     // the program's arguments after its own name
     QWidget* AboutBox = nullptr; // created hidden by the program entry; not owned

@@ -1,6 +1,7 @@
 #include "platform/qt/qtapplication.h"
 
 #include "platform/qt/ansiconv.h"
+#include "platform/programfolders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -97,7 +98,8 @@ std::string TQtApplication::ResolveHelpFile(const std::string& helpFile) {
     if (helpFile.empty()) return {};
     QString name = QString::fromStdString(helpFile);
     QFileInfo info(name);
-    if (info.isRelative()) info = QFileInfo(QDir(QCoreApplication::applicationDirPath()), name);
+    if (info.isRelative())
+        info = QFileInfo(QDir(QString::fromStdString(ProgramFolders().Data)), name);
     QStringList candidates{info.absoluteFilePath()};
     if (info.suffix().compare("hlp", Qt::CaseInsensitive) == 0) {
         QString base = info.absolutePath() + '/' + info.completeBaseName();

@@ -171,10 +171,11 @@ bool TEnhancedINI::HasConfiguration(std::string_view section) const {
 // --- TConfiguration --------------------------------------------------------------------------
 
 TConfiguration::TConfiguration(std::string fileName, std::string section, std::string defaultMain,
-                               std::string defaultUser, TSpellOptions defaultOptions)
+                               std::string defaultUser, TSpellOptions defaultOptions,
+                               std::string mainFolder)
     : FileName(std::move(fileName)), Section(std::move(section)),
       DefaultMain(std::move(defaultMain)), DefaultUser(std::move(defaultUser)),
-      DefaultOptions(defaultOptions) {
+      DefaultOptions(defaultOptions), MainFolder(std::move(mainFolder)) {
     if (!FileName.empty()) Load();
 }
 
@@ -201,30 +202,33 @@ void TConfiguration::Load() {
         UserIndex = ini.ReadInteger(Section, UserIndexKey, -1);
         Modified = false;
     } else {
-        // Build from the dictionary files beside the configuration file, sorted by name.
-        fs::path folder = fs::path(FileName).parent_path();
-        std::vector<std::string> dcts, udts;
-        std::error_code ec;
-        for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
-             !ec && it != end; it.increment(ec)) {
-            std::error_code typeEc;
-            if (!it->is_regular_file(typeEc)) continue;
-            const std::string name = it->path().filename().string();
-            const size_t dot = name.rfind('.');
-            if (dot == std::string::npos) continue;
-            const std::string ext = AnsiLowerCase(name.substr(dot));
-            if (ext == ".dct")
-                dcts.push_back(name);
-            else if (ext == ".udt")
-                udts.push_back(name);
-        }
-        std::sort(dcts.begin(), dcts.end());
-        std::sort(udts.begin(), udts.end());
+        // Build from the dictionary files beside the configuration file, sorted by name; an
+        // installed program's main dictionaries lie in its read-only data folder instead.
+        const fs::path folder = fs::path(FileName).parent_path();
+        const fs::path mainFolder = MainFolder.empty() ? folder : fs::path(MainFolder);
+        auto filesIn = [](const fs::path& where, const char* wanted) {
+            std::vector<std::string> names;
+            std::error_code ec;
+            for (fs::directory_iterator it(where.empty() ? fs::path(".") : where, ec), end;
+                 !ec && it != end; it.increment(ec)) {
+                std::error_code typeEc;
+                if (!it->is_regular_file(typeEc)) continue;
+                const std::string name = it->path().filename().string();
+                const size_t dot = name.rfind('.');
+                if (dot != std::string::npos && AnsiLowerCase(name.substr(dot)) == wanted)
+                    names.push_back(name);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> dcts = filesIn(mainFolder, ".dct");
+        const std::vector<std::string> udts = filesIn(folder, ".udt");
         auto inFolder = [&](const std::string& name) {
             return folder.empty() ? name : (folder / name).string();
         };
         for (const auto& name : dcts) {
-            auto main = std::make_unique<TMain>(inFolder(name));
+            auto main = std::make_unique<TMain>(mainFolder.empty() ? name
+                                                                   : (mainFolder / name).string());
             main->ReadTitle();
             main->Enabled = AnsiSameText(name, DefaultMain);
             Mains.push_back(std::move(main));

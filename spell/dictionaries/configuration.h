@@ -68,16 +68,19 @@ public:
 
 class TConfiguration {
 public:
-    // Loads at once when fileName is not empty.
+    // Loads at once when fileName is not empty. mainFolder is where a configuration built anew
+    // finds its main dictionaries (empty: beside the file).
     TConfiguration(std::string fileName, std::string section, std::string defaultMain,
-                   std::string defaultUser, TSpellOptions defaultOptions);
+                   std::string defaultUser, TSpellOptions defaultOptions,
+                   std::string mainFolder = {});
     // Saves when both Modified and Loaded are set (a failed write is dropped here: call Save
     // first to see it).
     ~TConfiguration();
     TConfiguration(const TConfiguration&) = delete;
     TConfiguration& operator=(const TConfiguration&) = delete;
 
-    // Fills the configuration from the section, or builds it from the folder of FileName.
+    // Fills the configuration from the section, or builds it from the dictionary files of the
+    // folder of FileName (the main ones from MainFolder when it is set).
     void Load();
     // Writes the section; raises EWriteError ("Unable to write to %s") when the file cannot be
     // written. Clears Modified.
@@ -98,6 +101,7 @@ public:
     std::string DefaultMain;
     std::string DefaultUser;
     TSpellOptions DefaultOptions;
+    std::string MainFolder;
 };
 
 // The option keys of the section, in the order Save writes them, with the value taken when a

@@ -5,6 +5,7 @@
 #include "platform/ansitext.h"
 #include "platform/application.h"
 #include "platform/errors.h"
+#include "platform/programfolders.h"
 #include "spell/bridge/languages.h"
 #include "spell/dictionaries/configuration.h"
 #include "spell/dictionaries/dictionary.h"
@@ -18,22 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
-
-namespace {
-
-// The folder of the running program, ending in a path separator.
-std::string ProgramFolder() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::current_path(ec) / "wren";
-    std::string folder = exe.parent_path().string();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
-
-} // namespace
 
 TSpellChecker::TSpellChecker(TComponent* /*owner*/)
     : FLanguages(std::make_unique<TLanguages>()), FWords(std::make_unique<TWordCheck>(*this)),
@@ -147,11 +132,13 @@ TSpellOptions TSpellChecker::RunOptions() const {
 // ---- Configuration ---------------------------------------------------------------------------
 
 void TSpellChecker::LoadConfiguration() {
-    std::string path = FConfigInAppDir ? ProgramFolder() + FConfigFileName : FConfigFileName;
+    const TProgramFolders& folders = ProgramFolders();
+    std::string path = FConfigInAppDir ? folders.Settings + FConfigFileName : FConfigFileName;
 
     FConfiguration.reset(); // writes itself first when modified
     FConfiguration = std::make_unique<TConfiguration>(path, FConfigKey, FDefaultMain, FDefaultUser,
-                                                      FDefaultOptions);
+                                                      FDefaultOptions,
+                                                      FConfigInAppDir ? folders.Data : "");
 
     BuildAffixLists();
     SyncDictionaries();

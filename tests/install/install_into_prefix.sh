@@ -20,7 +20,8 @@ for f in share/wren/english.dct share/wren/british.dct share/wren/wren.hlp \
          share/wren/spellchecker.hlp \
          share/applications/org.wren.Wren.desktop \
          share/icons/hicolor/scalable/apps/org.wren.Wren.svg \
-         share/metainfo/org.wren.Wren.metainfo.xml; do
+         share/metainfo/org.wren.Wren.metainfo.xml \
+         share/man/man1/wren.1.gz share/man/man1/wrenspell.1.gz share/doc/wren/copyright; do
   [ -s "$prefix/$f" ] || fail "$f is missing or empty"
 done
 # Build-time tools stay in the build.

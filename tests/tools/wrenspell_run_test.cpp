@@ -188,3 +188,36 @@ TEST_F(WrenspellRun, VersionPrintsTheVersionAndSucceeds) {
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out, "wrenspell " WREN_VERSION "\n");
 }
+
+// -l reads standard input and prints the misspelt words alone, as list-mode checkers do; -d
+// swaps the main dictionaries for one, by name or path, for that run only.
+TEST_F(WrenspellRun, ListModeAndChosenDictionary) {
+    Write("other.dct", BuildDctFile({"this", "is", "a", "tset"}, "Other"));
+    Write("in.txt", "This is a tset of the the spell wrod.\n");
+    Write("clean.txt", "this is a test\n");
+    const struct {
+        const char* Args;
+        const char* Out; // nullptr: only the status is compared
+        int Status;
+    } cases[] = {
+        {"-l < in.txt", "tset\nwrod\n", 1},
+        {"-l < clean.txt", "", 0},
+        {"-d other -l < clean.txt", "test\n", 1},
+        {"-d other.dct -l < clean.txt", "test\n", 1},
+        {"-d ./other.dct -l < clean.txt", "test\n", 1},
+        {"-dother -l < clean.txt", "test\n", 1},
+        {"-d other in.txt", nullptr, 1},
+        {"-l in.txt", nullptr, 2},        // list mode reads standard input only
+        {"-l -s < in.txt", nullptr, 2},   // and prints words alone
+        {"-d missing -l < in.txt", nullptr, 2},
+        {"-d", nullptr, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const TResult r = Run(c.Args);
+        EXPECT_EQ(r.Status, c.Status) << r.Out;
+        if (c.Out) EXPECT_EQ(r.Out, c.Out);
+    }
+    // The configuration built on the first start still names the program's own dictionary.
+    EXPECT_EQ(Run("-l < in.txt").Out, "tset\nwrod\n");
+}

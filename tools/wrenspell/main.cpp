@@ -9,11 +9,18 @@
 // columns count characters from 1. Automatic corrections are made silently, as in the editor,
 // and the files are never written.
 //
+// With -l (list mode, as other command-line checkers have it) standard input is checked and each
+// misspelt word is printed alone on its line; repeated words are not misspellings there.
+// -d DICT checks with that main dictionary alone: a path, or a name in the program's data folder
+// (".dct" may be left off). The user dictionaries still apply.
+//
 // Exit status: 0 when no word was found, 1 when some were, 2 on any error: a file that could not
 // be read (or is over 512 MiB, "File too large"), a message of the spell checker (a damaged or
 // missing dictionary, ...) or a wrong command line. A script never reads an error as "no words".
 
+#include "platform/ansitext.h"
 #include "platform/application.h"
+#include "platform/programfolders.h"
 #include "spell/bridge/dialogcontrol.h"
 #include "spell/bridge/languages.h"
 #include "spell/dictionaries/configuration.h"
@@ -26,16 +33,22 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fputs("usage: wrenspell [-s] FILE...\n"
+    std::fputs("usage: wrenspell [-d DICT] [-s] FILE...\n"
+               "       wrenspell [-d DICT] -l < TEXT\n"
                "Prints FILE:LINE:COLUMN: WORD for each word the spell checker does not know.\n"
+               "  -d DICT    check with this main dictionary alone (a .dct file or its name)\n"
+               "  -l         list mode: check standard input, print each misspelt word\n"
                "  -s         also print the immediate suggestions for each word\n"
-               "  --version  print the version and exit\n",
+               "  --version  print the version and exit\n"
+               "Exit status: 0 nothing found, 1 words found, 2 error.\n",
                to);
 }
 
@@ -57,10 +70,23 @@ TModalResult ReportMessage(const THeadlessApplication::TMessage& message) {
     return mrCancel;
 }
 
+// The main dictionary -d names: a path as given, else a file of the data folder.
+std::string DictionaryPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const bool hasExtension = name.size() > 4 && AnsiSameText(name.substr(name.size() - 4), ".dct");
+    return ProgramFolders().Data + name + (hasExtension ? "" : ".dct");
+}
+
+struct TCheckOptions {
+    bool WithSuggestions = false;
+    bool ListMode = false;
+    std::string Dictionary; // empty: the configuration's main dictionaries
+};
+
 class TCommandLineCheck {
 public:
-    TCommandLineCheck(THeadlessApplication& app, bool withSuggestions)
-        : FApp(app), FWithSuggestions(withSuggestions) {
+    TCommandLineCheck(THeadlessApplication& app, const TCheckOptions& options)
+        : FApp(app), FWithSuggestions(options.WithSuggestions), FListMode(options.ListMode) {
         FChecker.BackgroundSuggestions = false;
         FChecker.EndShowMessage = emNever;
         FChecker.InitialPosition = ipIgnore;
@@ -75,8 +101,10 @@ public:
         FChecker.Loaded();
         // The dialog's immediate suggestions are made only when they are printed. The change
         // lives in this process: the configuration is not marked modified, so never saved.
-        if (TConfiguration* configuration = FChecker.Configuration())
+        if (TConfiguration* configuration = FChecker.Configuration()) {
             configuration->Options.Set(soAutoSuggest, FWithSuggestions);
+            if (!options.Dictionary.empty()) UseMainDictionaryAlone(*configuration, options);
+        }
         FChecker.SetAlwaysActive(true); // open the dictionaries once for every file
         FRepeatedCaption = FChecker.LanguageText(ltRepeatedWord);
     }
@@ -107,7 +135,27 @@ public:
     }
 
 private:
+    // The choice is this run's only: a configuration built on this start is not saved with it.
+    void UseMainDictionaryAlone(TConfiguration& configuration, const TCheckOptions& options) {
+        configuration.Mains.clear();
+        auto main = std::make_unique<TMain>(options.Dictionary);
+        main->Enabled = true;
+        configuration.Mains.push_back(std::move(main));
+        configuration.Modified = false;
+        FChecker.SyncDictionaries();
+    }
+
     void WordFound() {
+        bool repeated = FForm.CaptionOf(ciErrorLabel) == FRepeatedCaption;
+        if (FListMode) {
+            if (!repeated) {
+                ++FFound;
+                AppendAnsiAsUtf8(FOut, FChecker.CurrentWord());
+                FOut += '\n';
+            }
+            AnswerIgnore();
+            return;
+        }
         ++FFound;
         TParser* parser = FChecker.Parser();
         // Automatic corrections change the text being walked, and all of them lie before the
@@ -124,7 +172,6 @@ private:
         AppendNumber(column);
         FOut += ": ";
         AppendAnsiAsUtf8(FOut, word);
-        bool repeated = FForm.CaptionOf(ciErrorLabel) == FRepeatedCaption;
         if (repeated) {
             FOut += " (repeated)";
         } else if (FWithSuggestions) {
@@ -137,6 +184,10 @@ private:
             }
         }
         FOut += '\n';
+        AnswerIgnore();
+    }
+
+    void AnswerIgnore() {
         if (FOut.size() > (1u << 16)) Flush();
         // The answer comes as the dialog's user would give it: once the run waits. An error on
         // the way to the next stop (a damaged dictionary reached by its suggestions) ends up
@@ -159,6 +210,7 @@ private:
 
     THeadlessApplication& FApp;
     bool FWithSuggestions;
+    bool FListMode;
     THeadlessSpellDialog FForm;
     TSpellChecker FChecker;
     std::string FPath;
@@ -173,32 +225,54 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    bool withSuggestions = false;
+    TCheckOptions options;
     std::vector<std::string> files;
-    bool options = true;
+    bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (options && arg == "--") {
-            options = false;
-        } else if (options && arg == "-s") {
-            withSuggestions = true;
-        } else if (options && (arg == "-h" || arg == "--help")) {
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "-s") {
+            options.WithSuggestions = true;
+        } else if (arg == "-l") {
+            options.ListMode = true;
+        } else if (arg == "-d" || (arg.rfind("-d", 0) == 0 && arg.size() > 2)) {
+            if (arg == "-d" && i + 1 == argc) {
+                std::fputs("wrenspell: -d needs a dictionary\n", stderr);
+                Usage(stderr);
+                return 2;
+            }
+            options.Dictionary = DictionaryPath(arg == "-d" ? argv[++i] : arg.substr(2));
+        } else if (arg == "-h" || arg == "--help") {
             Usage(stdout);
             return 0;
-        } else if (options && arg == "--version") {
+        } else if (arg == "--version") {
             std::puts("wrenspell " WREN_VERSION);
             return 0;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
+        } else {
             std::fprintf(stderr, "wrenspell: unknown option %s\n", arg.c_str());
             Usage(stderr);
             return 2;
-        } else {
-            files.push_back(arg);
         }
     }
+    if (options.ListMode && (options.WithSuggestions || !files.empty())) {
+        std::fputs("wrenspell: -l reads standard input only and prints words alone\n", stderr);
+        Usage(stderr);
+        return 2;
+    }
+    if (options.ListMode) files.push_back("/dev/stdin");
     if (files.empty()) {
         Usage(stderr);
         return 2;
+    }
+    if (!options.Dictionary.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.Dictionary, ec)) {
+            std::fprintf(stderr, "wrenspell: no dictionary %s\n", options.Dictionary.c_str());
+            return 2;
+        }
     }
 
     THeadlessApplication app;
@@ -207,10 +281,10 @@ int main(int argc, char** argv) {
     TApplicationScope scope(app);
 
     int status = 0;
-    TCommandLineCheck check(app, withSuggestions);
+    TCommandLineCheck check(app, options);
     for (std::size_t i = 0; i < files.size(); ++i) {
         TTextFile file = LoadTextFile(files[i]);
-        long found = check.CheckFile(files[i], file);
+        long found = check.CheckFile(options.ListMode ? "standard input" : files[i], file);
         if (found < 0 || gMessageShown)
             status = 2;
         else if (found > 0 && status == 0)

@@ -71,6 +71,28 @@ TEST_F(Configuration, FolderScanEnablesTheDefaults) {
     c.Modified = false; // keep the folder as it is
 }
 
+// An installed program reads its main dictionaries from its data folder while the
+// configuration and the user dictionaries live in the user's own folder.
+TEST_F(Configuration, MainFolderListsMainDictionariesByFullPath) {
+    std::filesystem::create_directories(Folder / "share" / "wren");
+    std::filesystem::create_directories(Folder / "config");
+    const std::string data = (Folder / "share" / "wren").string();
+    const std::string config = (Folder / "config").string();
+    WriteFile("share/wren/english.dct", DictionaryWithTitle("English (American)"));
+    WriteFile("share/wren/british.dct", DictionaryWithTitle("English (British)"));
+    WriteFile("share/wren/shipped.udt", ""); // not the user's: stays unlisted
+    TConfiguration c(config + "/SPELL.CFG", "spell", "english.dct", "default.udt",
+                     ProgramDefaults, data);
+    ASSERT_EQ(c.Mains.size(), 2u);
+    EXPECT_EQ(c.Mains[0]->FileName, data + "/british.dct");
+    EXPECT_FALSE(c.Mains[0]->Enabled);
+    EXPECT_EQ(c.Mains[1]->FileName, data + "/english.dct");
+    EXPECT_TRUE(c.Mains[1]->Enabled);
+    ASSERT_EQ(c.Users.size(), 1u);
+    EXPECT_EQ(c.Users[0]->FileName, config + "/default.udt");
+    EXPECT_TRUE(c.Users[0]->Enabled);
+}
+
 TEST_F(Configuration, OnlyAnotherUserDictionaryEnablesNothing) {
     WriteFile("work.udt", "");
     TConfiguration c(PathOf("SPELL.CFG"), "spell", "english.dct", "default.udt", ProgramDefaults);
