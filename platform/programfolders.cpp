@@ -11,8 +11,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file that marks a folder as holding the program's data: the default main dictionary.
-constexpr const char* kDataMarker = "english.dct";
+// A folder holds the program's data when a main dictionary lies in it (any language's: a folder
+// may hold one dictionary only).
+bool HoldsDictionaries(const std::string& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".dct" && it->is_regular_file(ec)) return true;
+    return false;
+}
 
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -70,8 +76,7 @@ const TProgramFolders& ProgramFolders() {
     static const TProgramFolders folders = [] {
         TFolderFacts facts;
         facts.BinaryFolder = BinaryFolder();
-        std::error_code ec;
-        facts.BinaryFolderHoldsData = fs::is_regular_file(facts.BinaryFolder + kDataMarker, ec);
+        facts.BinaryFolderHoldsData = HoldsDictionaries(facts.BinaryFolder);
         facts.BinaryFolderWritable = ::access(facts.BinaryFolder.c_str(), W_OK) == 0;
         if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) facts.XdgConfigHome = xdg;
         facts.Home = HomeFolder();

@@ -18,7 +18,7 @@ struct TProgramFolders {
 // The facts the choice rests on, gathered by ProgramFolders() or given by a test.
 struct TFolderFacts {
     std::string BinaryFolder;
-    bool BinaryFolderHoldsData = false; // english.dct lies beside the binary
+    bool BinaryFolderHoldsData = false; // a main dictionary (.dct) lies beside the binary
     bool BinaryFolderWritable = false;
     std::string XdgConfigHome; // the variable's value, empty when unset
     std::string Home;
