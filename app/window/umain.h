@@ -48,6 +48,8 @@ inline const QString UntitledName = QStringLiteral("untitled");
 // The application title: "Wren" (the caption's first part and the title of message boxes).
 QString ApplicationTitle();
 
+class TSpellMarker;
+
 class Tzmainform : public QMainWindow {
     Q_OBJECT
 
@@ -142,6 +144,7 @@ public:
     QAction* Wordwrap1 = nullptr;
     QAction* SpellCheck1 = nullptr;
     QAction* SpellCheckWord1 = nullptr;
+    QAction* CheckSpellingAsYouType1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -229,6 +232,9 @@ public:
     void SpeedButton6Click(); // toolbar "Setup"
     void SpellCheck1Click();
     void SpellCheckWord1Click();
+    void CheckSpellingAsYouType1Click();
+    // The red wavy marks of misspelt words (a child of RichEdit1).
+    TSpellMarker* SpellMarks = nullptr;
     void Contents1Click();
     void About1Click();
     void RichEdit1URLClick(const QString& urlText, Qt::MouseButton button);
@@ -260,6 +266,9 @@ private:
     void CreateComponents();
     void TakeBackHelpWindow();
     void CreateSpeller();
+    void CreateSpellMarks();
+    void RestoreSpellMarksSetting();
+    void SaveSpellMarksSetting();
     void CreateFormStorage();
     void CreateToolbar();
     void CreateColorPanel();
