@@ -71,7 +71,7 @@ void FillSpellMenu(QMenu& menu, TRxRichEdit& edit, TSpellMarker& marker, TSpellC
 
 bool ShowSpellMenu(TRxRichEdit& edit, TSpellMarker& marker, TSpellChecker& speller, int position,
                    const QPoint& globalPos) {
-    QMenu menu(&edit);
+    QMenu menu; // no parent: the edit may change under the open menu
     FillSpellMenu(menu, edit, marker, speller, position);
     if (menu.isEmpty()) return false;
     menu.exec(globalPos);
