@@ -1,5 +1,7 @@
 #include "app/window/umain.h"
 
+#include "app/spellmarks/spellmarker.h"
+
 #include "app/window/formstorage.h"
 #include "app/window/windowsettings.h"
 

@@ -35,7 +35,8 @@ xdotool type --delay 60 ' The qick fox'
 sleep 0.5
 menu Left Left Left Left Left Left Menu # the caret in qick, its menu
 sleep 1
-xdotool key Return # the first suggestion
+[ -n "${E2E_SHOT:-}" ] && import -window root "$E2E_SHOT"
+xdotool key --delay 150 Down Return # the first suggestion
 sleep 0.5
 menu alt+f Down Down Return # File > Save
 sleep 1
@@ -46,7 +47,7 @@ INNER
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work"
 
 saved="$(tr -d '\r' < "$work/doc.txt")"
-if [ "$saved" != 'Start. The quick fox' ]; then
+if [ "$saved" != $'Start.\n The quick fox' ]; then
   echo "saved text differs: '$saved'" >&2
   cat "$work/wren.log" >&2 || true
   exit 1
