@@ -69,22 +69,37 @@ TColor QColorToColor(const QColor& color) {
     return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-// Shows detected links as links. Formats live in the layout only: the document, its undo history
-// and its files never see them. Qt re-highlights only the paragraphs an edit touches.
+// Shows detected links as links, then the marks of the block marker (spelling) over them.
+// Formats live in the layout only: the document, its undo history and its files never see them.
+// Qt re-highlights only the paragraphs an edit touches, and the next ones while a paragraph's
+// state changes (the marker's state: its last word, which the next paragraph's marks depend on).
 class TRxLinkHighlighter : public QSyntaxHighlighter {
 public:
     TRxLinkHighlighter(QTextDocument* doc, const QColor& linkColor)
         : QSyntaxHighlighter(doc), FLinkColor(linkColor) {}
 
+    TRxRichEdit::TBlockMarker Marker;
+
 protected:
     void highlightBlock(const QString& text) override {
         const std::vector<TLinkSpan> links = FindLinks(text);
-        if (links.empty()) return;
-        QTextCharFormat format;
-        format.setFontUnderline(true);
-        format.setForeground(FLinkColor);
-        for (const TLinkSpan& link : links)
-            setFormat(link.Start, link.Length, format);
+        if (!links.empty()) {
+            QTextCharFormat format;
+            format.setFontUnderline(true);
+            format.setForeground(FLinkColor);
+            for (const TLinkSpan& link : links)
+                setFormat(link.Start, link.Length, format);
+        }
+        if (!Marker) return;
+        QList<QTextLayout::FormatRange> marks;
+        int state = -1;
+        Marker(currentBlock(), text, marks, state);
+        setCurrentBlockState(state);
+        for (const QTextLayout::FormatRange& mark : marks) {
+            QTextCharFormat merged = format(mark.start);
+            merged.merge(mark.format);
+            setFormat(mark.start, mark.length, merged);
+        }
     }
 
 private:
@@ -103,6 +118,14 @@ TRxRichEdit::TRxRichEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 TRxRichEdit::~TRxRichEdit() = default;
+
+void TRxRichEdit::SetBlockMarker(TBlockMarker marker) {
+    FLinks->Marker = std::move(marker);
+}
+
+void TRxRichEdit::RehighlightBlock(const QTextBlock& block) {
+    FLinks->rehighlightBlock(block);
+}
 
 QTextCursor TRxRichEdit::SelectionCursor() const {
     return textCursor();

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -195,6 +196,17 @@ public:
     // A mouse button went down and up again on one detected link.
     std::function<void(TRxRichEdit* sender, const QString& urlText, Qt::MouseButton button)>
         OnURLClick;
+
+    // Marks laid over a paragraph in the layout only (never in the document, its undo history or
+    // its files), after the links: called for every paragraph Qt highlights; it fills marks and
+    // sets state, which when changed makes Qt highlight the next paragraph as well.
+    using TBlockMarker = std::function<void(const QTextBlock& block, const QString& text,
+                                            QList<QTextLayout::FormatRange>& marks, int& state)>;
+    void SetBlockMarker(TBlockMarker marker);
+    // Lays the marks over one paragraph again.
+    void RehighlightBlock(const QTextBlock& block);
+    // Shown by a right click before the control's own menu; true when it handled the click.
+    std::function<bool(TRxRichEdit* sender, QContextMenuEvent* event)> OnContextMenu;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -141,5 +141,9 @@ void TRxRichEdit::contextMenuEvent(QContextMenuEvent* event) {
         event->accept();
         return;
     }
+    if (OnContextMenu && OnContextMenu(this, event)) {
+        event->accept();
+        return;
+    }
     QTextEdit::contextMenuEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "app/recovery/recoveryfolder.h"
 #include "app/recovery/recoverykeeper.h"
+#include "app/spellmarks/spellmarker.h"
 #include "app/window/colorbutton.h"
 #include "app/window/colors.h"
 #include "app/window/formstorage.h"
@@ -86,6 +87,7 @@ Tzmainform::Tzmainform(std::unique_ptr<TWindowDialogs> dialogs, QWidget* parent)
     setObjectName(QStringLiteral("zmainform"));
     CreateComponents();
     CreateSpeller();
+    CreateSpellMarks();
     CreateFormStorage();
     CreateRecentFiles();
     CreateWordCountAndZoom();
@@ -94,6 +96,9 @@ Tzmainform::Tzmainform(std::unique_ptr<TWindowDialogs> dialogs, QWidget* parent)
 }
 
 Tzmainform::~Tzmainform() {
+    // The marks ask the spell checker, which goes before the rich edit does.
+    delete SpellMarks;
+    SpellMarks = nullptr;
     // A window destroyed without a close request still leaves its settings behind.
     if (FormStorage1) FormStorage1->SaveOnDestroy();
 }
@@ -499,6 +504,11 @@ void Tzmainform::CreateMenus() {
     SpellCheckWord1 =
         AddMenuItem(Tools1, "SpellCheckWord1", tr("Spell Check Selected"),
                     tr("Spell check selected text"), none, -1, &Tzmainform::SpellCheckWord1Click);
+    CheckSpellingAsYouType1 = AddMenuItem(
+        Tools1, "CheckSpellingAsYouType1", tr("Check Spelling As You Type"),
+        tr("Mark misspelt words as you type"), none, -1, &Tzmainform::CheckSpellingAsYouType1Click);
+    CheckSpellingAsYouType1->setCheckable(true);
+    CheckSpellingAsYouType1->setChecked(true);
 
     Help1 = MainMenu1->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));

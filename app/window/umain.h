@@ -58,6 +58,8 @@ QString DroppedDocument(const QMimeData* data);
 // The application title: "Wren" (the caption's first part and the title of message boxes).
 QString ApplicationTitle();
 
+class TSpellMarker;
+
 class Tzmainform : public QMainWindow {
     Q_OBJECT
 
@@ -165,6 +167,7 @@ public:
     QLabel* WordCountLabel = nullptr; // the status bar's word and character count
     QAction* SpellCheck1 = nullptr;
     QAction* SpellCheckWord1 = nullptr;
+    QAction* CheckSpellingAsYouType1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -271,6 +274,9 @@ public:
     void PrintPreview1Click();
     void SpellCheck1Click();
     void SpellCheckWord1Click();
+    void CheckSpellingAsYouType1Click();
+    // The red wavy marks of misspelt words (a child of RichEdit1).
+    TSpellMarker* SpellMarks = nullptr;
     void Contents1Click();
     void About1Click();
     void RichEdit1URLClick(const QString& urlText, Qt::MouseButton button);
@@ -304,6 +310,9 @@ private:
     void CreateComponents();
     void TakeBackHelpWindow();
     void CreateSpeller();
+    void CreateSpellMarks();
+    void RestoreSpellMarksSetting();
+    void SaveSpellMarksSetting();
     void CreateFormStorage();
     void CreateRecovery();
     void CreateToolbar();

@@ -113,8 +113,10 @@ void Tzmainform::FormStorageRestore() {
     // The designed state is maximised; every settings file replaces it (no file at all means the
     // normal state), except one of a version this program does not read.
     if (!FormStorage1->SettingsRead()) setWindowState(windowState() | Qt::WindowMaximized);
+    RestoreSpellMarksSetting();
 }
 
 void Tzmainform::FormStorageSave() {
     FormStorage1->SaveFormPlacement();
+    SaveSpellMarksSetting();
 }

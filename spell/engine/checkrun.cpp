@@ -172,17 +172,25 @@ void TCheckRun::ConfigureParser() {
     };
 }
 
+void TCheckRun::ApplyOptionsTo(const TSpellChecker& owner, TParser& parser) {
+    TSpellOptions options = owner.RunOptions();
+    parser.SetSkipHTML(options.Contains(soHTML));
+    parser.SkipInternet = options.Contains(soInternet);
+    parser.SkipQuoted = options.Contains(soQuoted);
+    parser.QuoteChars = owner.QuoteCharacters;
+}
+
+void TCheckRun::ApplyWordCharactersTo(const TSpellChecker& owner, TParser& parser) {
+    parser.SetWordChars(owner.BuildWordCharacters());
+    if (parser.WordChars.empty()) parser.SetWordChars(DefaultWordChars);
+}
+
 void TCheckRun::ApplyOptionsToParser() {
-    TSpellOptions options = FOwner.RunOptions();
-    FParser->SetSkipHTML(options.Contains(soHTML));
-    FParser->SkipInternet = options.Contains(soInternet);
-    FParser->SkipQuoted = options.Contains(soQuoted);
-    FParser->QuoteChars = FOwner.QuoteCharacters;
+    ApplyOptionsTo(FOwner, *FParser);
 }
 
 void TCheckRun::ApplyWordCharacters() {
-    FParser->SetWordChars(FOwner.BuildWordCharacters());
-    if (FParser->WordChars.empty()) FParser->SetWordChars(DefaultWordChars);
+    ApplyWordCharactersTo(FOwner, *FParser);
 }
 
 void TCheckRun::ResumeAtCaret() {

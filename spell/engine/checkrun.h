@@ -31,6 +31,9 @@ public:
     // The parser's options follow the spell options now in force.
     void ApplyOptionsToParser();
     void ApplyWordCharacters();
+    // The same for any parser: the words judged outside a run are cut by the same rules.
+    static void ApplyOptionsTo(const TSpellChecker& owner, TParser& parser);
+    static void ApplyWordCharactersTo(const TSpellChecker& owner, TParser& parser);
     // The owner goes: the parser goes without events.
     void DropParser() { FParser.reset(); }
 

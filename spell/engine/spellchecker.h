@@ -37,6 +37,16 @@ class TSuggester;
 class TUserDictionary;
 class TWordCheck;
 
+// A word a check run would stop on, found without a run: where it lies in the text given (0-based
+// bytes), and why it stops the run.
+struct TWordStop {
+    enum class TKind { Unknown, Repeated, ChangeAll };
+    int Start = 0;
+    int Length = 0;
+    TKind Kind = TKind::Unknown;
+    bool operator==(const TWordStop&) const = default;
+};
+
 enum TInitialPos { ipScreenCenter, ipUnderSelection, ipAvoidControl, ipUserDefined, ipIgnore };
 enum TSelBehavior { sbNone, sbAvoid, sbAvoidUpDown, sbMove, sbMoveUpDown };
 enum TEndMessage { emNever, emAlways, emExceptCancel, emNoDialog };
@@ -194,6 +204,25 @@ public:
     std::string FindReplacement(std::string_view word);
     static bool IsAllDigits(std::string_view word);
     static bool HasDigit(std::string_view word);
+
+    // ---- Judging text without a run (marks shown as the user types) ----------------------
+    // The dictionaries and word lists of the configuration, opened without asking anything:
+    // false when there is no main dictionary to judge with.
+    bool PrepareToJudge();
+    // The words of text a check run over it would stop on, by the same parser rules and word
+    // check; wordBefore is the last word of the text before it (the repeated-word rule). A word
+    // of the Change All or automatic replacement lists is returned as ChangeAll: a run would
+    // change it. Nothing is shown and the text is not changed.
+    std::vector<TWordStop> FindStops(std::string_view text, std::string_view wordBefore = {});
+    // The last word of text by the parser's word rules (empty when none), the wordBefore of
+    // the text that follows it.
+    std::string LastWordOf(std::string_view text);
+    // The spell dialog's immediate suggestions for a word, in its order.
+    TStringList ImmediateSuggestionsFor(const std::string& word);
+    // Ignore All and Add outside a run, as the dialog's buttons do them. Add goes to the
+    // configuration's current user dictionary: false when there is none.
+    void IgnoreAllWord(const std::string& word);
+    bool AddWordToUserDictionary(const std::string& word);
 
     // ---- Suggestions -----------------------------------------------------------------------
     void SuggestFromDictionaries(const std::string& word, TStringList& list);

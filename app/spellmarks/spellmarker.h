@@ -1,0 +1,72 @@
+#pragma once
+// TSpellMarker: misspelt words marked with a red wavy underline as the user types. Every word a
+// check run over the document would stop on is marked, judged by the same spell checker (its
+// dictionaries, lists, options and word rules); the marks live in the layout only.
+//
+// A paragraph Qt highlights is judged at once while the event loop's turn has time left (a
+// keystroke's paragraph always); the rest waits for background slices of a few milliseconds,
+// the visible paragraphs first, so a huge document opens and scrolls at once. The word at the
+// caret is not marked while it is being typed: once the caret leaves it, it is judged.
+
+#include "spell/engine/spellchecker.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTextBlock>
+#include <QTimer>
+#include <optional>
+#include <string>
+
+class TRxRichEdit;
+
+class TSpellMarker : public QObject {
+public:
+    // A word a check run would stop on, in document positions.
+    struct TMarkedWord {
+        int Position = 0;
+        int Length = 0;
+        TWordStop::TKind Kind = TWordStop::TKind::Unknown;
+        QString Text;
+    };
+
+    TSpellMarker(TRxRichEdit& edit, TSpellChecker& speller);
+    ~TSpellMarker() override;
+
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool enabled);
+    // The spell checker's lists, options or dictionaries changed: every paragraph is judged
+    // again (in the background, the visible ones first).
+    void Remark();
+    // The word a run would stop on at a document position, judged now.
+    std::optional<TMarkedWord> WordAt(int position);
+    // Judges every paragraph still waiting, now (tests; a save's last look).
+    void FinishNow();
+    bool Pending() const;
+
+    // Background slices hold the event loop at most this long.
+    static constexpr int SliceMilliseconds = 8;
+
+private:
+    void MarkBlock(const QTextBlock& block, const QString& text,
+                   QList<QTextLayout::FormatRange>& marks, int& state);
+    std::string WordBefore(const QTextBlock& block);
+    void CaretMoved();
+    void RunSlice();
+    void ScheduleSlice();
+    bool NeedsWork(const QTextBlock& block) const;
+    bool TimeLeftInTurn();
+
+    TRxRichEdit& FEdit;
+    TSpellChecker& FSpeller;
+    bool FEnabled = true;
+    int FGeneration = 1;    // bumped by Remark: a block judged under an older one waits again
+    bool FForce = false;    // the slice is highlighting: judge whatever the time
+    QElapsedTimer FTurn;    // the time spent judging in this turn of the event loop
+    bool FTurnOpen = false;
+    QTimer FSliceTimer;
+    int FScanFrom = 0;      // where the background pass goes on from
+    // The word held back at the caret: its paragraph and span.
+    int FHeldBlock = -1;
+    int FHeldStart = 0;
+    int FHeldEnd = 0;
+};

@@ -1,0 +1,189 @@
+// The marks of misspelt words over the rich edit, and the marked word's menu, offscreen.
+
+#include "app/richtext/rxrichedit.h"
+#include "app/spellmarks/spellmarker.h"
+#include "app/spellmarks/spellmenu.h"
+#include "spell/dictionaries/configuration.h"
+#include "spell/dictionaries/dctwriter.h"
+#include "spell/dictionaries/userdictionary.h"
+#include "spell/engine/spellchecker.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void TestApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+class SpellMarksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApplication();
+        FDir = fs::temp_directory_path() / ("wren-marks-" + std::to_string(::getpid()));
+        fs::remove_all(FDir);
+        fs::create_directories(FDir);
+        std::ofstream(FDir / "english.dct", std::ios::binary)
+            << BuildDctFile({"the", "cat", "sat", "on", "mat", "quick", "fox", "a",
+                             // the word characters come from the words
+                             "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+                            "Test");
+        Speller = std::make_unique<TSpellChecker>();
+        Speller->BeginLoading();
+        Speller->SetConfigInAppDir(false);
+        Speller->SetConfigFileName((FDir / "SPELL.CFG").string());
+        Speller->Loaded();
+        Edit = std::make_unique<TRxRichEdit>();
+        Edit->resize(600, 400);
+        Marker = new TSpellMarker(*Edit, *Speller);
+    }
+    void TearDown() override {
+        delete Marker;
+        Edit.reset();
+        Speller.reset();
+        fs::remove_all(FDir);
+    }
+
+    // The marked words of the document, in order.
+    std::vector<QString> Marked() {
+        Marker->FinishNow();
+        std::vector<QString> words;
+        for (QTextBlock b = Edit->document()->begin(); b.isValid(); b = b.next()) {
+            // The layout may hold a mark as several ranges: the marked characters are joined.
+            std::vector<bool> marked(b.text().size() + 1, false);
+            for (const QTextLayout::FormatRange& r : b.layout()->formats())
+                if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                    for (int i = r.start; i < r.start + r.length; ++i)
+                        marked[i] = true;
+            for (int i = 0; i < b.text().size(); ++i)
+                if (marked[i] && (i == 0 || !marked[i - 1])) {
+                    int end = i;
+                    while (marked[end])
+                        ++end;
+                    words.push_back(b.text().mid(i, end - i));
+                }
+        }
+        return words;
+    }
+    void SetText(const QString& text) {
+        Edit->setPlainText(text);
+        Edit->moveCursor(QTextCursor::End);
+        Edit->moveCursor(QTextCursor::Start); // the caret away from any word being typed
+    }
+    // Triggers the menu item with caption at a document position; false when there is none.
+    bool Choose(int position, const QString& caption) {
+        QMenu menu;
+        FillSpellMenu(menu, *Edit, *Marker, *Speller, position);
+        for (QAction* action : menu.actions())
+            if (action->text() == caption) {
+                action->trigger();
+                return true;
+            }
+        return false;
+    }
+    std::vector<QString> Captions(int position) {
+        QMenu menu;
+        FillSpellMenu(menu, *Edit, *Marker, *Speller, position);
+        std::vector<QString> captions;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator()) captions.push_back(action->text());
+        return captions;
+    }
+
+    fs::path FDir;
+    std::unique_ptr<TSpellChecker> Speller;
+    std::unique_ptr<TRxRichEdit> Edit;
+    TSpellMarker* Marker = nullptr;
+};
+
+using Words = std::vector<QString>;
+
+TEST_F(SpellMarksTest, MarksTheWordsACheckRunStopsOn) {
+    struct TCase {
+        const char* Text;
+        TSpellOption Option; // included for the case; soRecheck: none
+        Words Expected;
+    };
+    const TCase cases[] = {
+        {"the qick fox", soRecheck, {"qick"}},
+        {"the cat sat sat\non a mat", soRecheck, {"sat"}},
+        {"the cat\ncat sat", soRecheck, {"cat"}}, // repeated across paragraphs
+        {"a NASA cat", soRecheck, {"NASA"}},
+        {"a NASA cat", soUpcase, {}},
+        {"a b2b cat", soRecheck, {"b2b"}},
+        {"a b2b cat", soNumbers, {}},
+        {"mail me@exmple.org or http://exmple.org/pth", soRecheck, {"mail", "or"}},
+    };
+    for (const TCase& c : cases) {
+        TSpellOptions& options = Speller->Configuration()->Options;
+        const TSpellOptions saved = options;
+        options.Exclude(soUpcase);
+        options.Exclude(soNumbers);
+        if (c.Option != soRecheck) options.Include(c.Option);
+        SetText(QString::fromLatin1(c.Text));
+        Marker->Remark();
+        EXPECT_EQ(Marked(), c.Expected) << c.Text;
+        options = saved;
+    }
+    // Switched off, the marks go; switched on, they come back.
+    SetText("the qick fox");
+    Marker->SetEnabled(false);
+    EXPECT_EQ(Marked(), Words{});
+    Marker->SetEnabled(true);
+    EXPECT_EQ(Marked(), Words{"qick"});
+}
+
+TEST_F(SpellMarksTest, TheWordBeingTypedIsMarkedOnceTheCaretLeavesIt) {
+    SetText("the cat ");
+    Edit->moveCursor(QTextCursor::End);
+    Edit->insertPlainText("qick");
+    EXPECT_EQ(Marked(), Words{});
+    Edit->insertPlainText(" ");
+    EXPECT_EQ(Marked(), Words{"qick"});
+    Edit->insertPlainText("zorp");
+    EXPECT_EQ(Marked(), Words{"qick"});
+    Edit->moveCursor(QTextCursor::Start);
+    EXPECT_EQ(Marked(), (Words{"qick", "zorp"}));
+}
+
+TEST_F(SpellMarksTest, MenuChangesAreOneUndoStepAndReMark) {
+    SetText("the qick cat cat zorp");
+    EXPECT_EQ(Marked(), (Words{"qick", "cat", "zorp"}));
+    EXPECT_EQ(Captions(0), Words{});
+    const std::vector<QString> qick = Captions(5);
+    ASSERT_GE(qick.size(), 3u);
+    EXPECT_EQ(qick.front(), "quick");
+    EXPECT_EQ(Words(qick.end() - 2, qick.end()), (Words{IgnoreAllCaption, AddCaption}));
+    EXPECT_EQ(Captions(14), Words{DeleteRepeatedCaption});
+
+    ASSERT_TRUE(Choose(5, "quick"));
+    EXPECT_EQ(Edit->toPlainText(), "the quick cat cat zorp");
+    ASSERT_TRUE(Choose(15, DeleteRepeatedCaption));
+    EXPECT_EQ(Edit->toPlainText(), "the quick cat zorp");
+    ASSERT_TRUE(Choose(15, AddCaption));
+    EXPECT_EQ(Marked(), Words{});
+    Edit->document()->undo();
+    EXPECT_EQ(Edit->toPlainText(), "the quick cat cat zorp");
+    Edit->document()->undo();
+    EXPECT_EQ(Edit->toPlainText(), "the qick cat cat zorp");
+
+    ASSERT_TRUE(Choose(5, IgnoreAllCaption));
+    EXPECT_EQ(Marked(), Words{"cat"});
+    EXPECT_EQ(Speller->IgnoreAllList().IndexOf("qick"), 0);
+}
+
+} // namespace
