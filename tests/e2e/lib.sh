@@ -4,8 +4,8 @@
 # as they go; `settle` is how long a spell-dialog answer is given to reach the next stop.
 settle="${settle:-1.5}"
 
-wait_window() { # name pattern -> window id
-  for _ in $(seq 1 300); do
+wait_window() { # name pattern [tenths of a second, 300] -> window id
+  for _ in $(seq 1 "${2:-300}"); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1

@@ -7,15 +7,7 @@ export HOME="$work"
 export WREN_RECOVERY_DELAYS=300,1500
 recovery="$XDG_STATE_HOME/wren/recovery"
 
-wait_window() { # name pattern [tenths of a second] -> window id
-  for _ in $(seq 1 "${2:-300}"); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "window '$1' did not appear" >&2
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # wait_window and the other shared helpers
 keys() { # keys on a window
   xdotool windowfocus --sync "$1"
   sleep 0.2

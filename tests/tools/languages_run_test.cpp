@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,6 +22,8 @@ struct TTextRun {
     const char* Text; // tests/data/languages/<Text>.txt
     std::vector<std::string> Flagged;
 };
+// ctest lists a case by its parameter: the dictionary's name, not its bytes.
+void PrintTo(const TTextRun& run, std::ostream* out) { *out << run.Dictionary; }
 
 const TTextRun Runs[] = {
     {"german.dct", "de_DE.UTF-8", "german", {}},

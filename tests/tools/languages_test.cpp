@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <iterator>
 #include <string>
 #include <unordered_set>
@@ -22,6 +23,8 @@ struct TLanguage {
     const char* Title; // Windows-1252, blank-padded in the file
     const char* WordList;
 };
+// ctest lists a case by its parameter: the dictionary's name, not its bytes.
+void PrintTo(const TLanguage& language, std::ostream* out) { *out << language.File; }
 
 const TLanguage Languages[] = {
     // English is compiled from a list the build merges (see data/dictionaries).
