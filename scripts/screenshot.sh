@@ -38,5 +38,5 @@ sleep 1 # let it finish painting
 import -window "$win" "$out"
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" screenshot "$wren" "$out" "${doc[@]}"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" screenshot "$wren" "$out" "${doc[@]}"
 echo "$out"

@@ -77,4 +77,4 @@ grep -Eq '\\ul([^a-z]|$)' "$target" || fail "no underline"
 echo "saved and reopened: $target"
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$wren" "$work"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$wren" "$work"

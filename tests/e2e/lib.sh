@@ -2,6 +2,8 @@
 #   source "$E2E_LIB"
 # The scripts set `main` (the main window), `dialog` (the spell dialog) and `pid` (wren's process)
 # as they go; `settle` is how long a spell-dialog answer is given to reach the next stop.
+# The scripts start Xvfb with -noreset: by default it resets when its last client goes (wren ended
+# or killed), and a wren started during the reset cannot reach its display, where Qt aborts.
 settle="${settle:-1.5}"
 
 wait_window() { # name pattern [tenths of a second, 300] -> window id

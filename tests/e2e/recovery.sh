@@ -68,6 +68,6 @@ warnings=$(grep -c 'could not be kept for recovery' "$work/wren.log" || true)
 grep -q 'heavy' "$doc" && grep -q 'three' "$doc" || { echo "saved text lost:" >&2; cat "$doc" >&2; exit 1; }
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$wren" "$work" \
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$wren" "$work" \
   "$(dirname "${BASH_SOURCE[0]}")"
 echo "recovery: ok"

@@ -61,6 +61,6 @@ echo "$(wc -l < "$work/typed") words typed, $kept kept"
 [ "$missing" = 0 ]
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$wren" "$work" \
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$wren" "$work" \
   "$(dirname "${BASH_SOURCE[0]}")" "$rounds"
 echo "recovery kill loop: ok"

@@ -51,7 +51,7 @@ menu alt+f Up Return # File > Exit: saved, so no question
 wait_exit
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$wren" "$work"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$wren" "$work"
 
 saved="$(tr -d '\r' < "$work/doc.txt")"
 [ "$saved" = "more keep me" ] || { echo "saved text: '$saved', expected 'more keep me'" >&2; exit 1; }

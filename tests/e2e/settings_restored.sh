@@ -84,4 +84,4 @@ expect_settings
 echo "settings restored"
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$wren" "$work"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$wren" "$work"

@@ -123,7 +123,7 @@ menu alt+f Up Return # File > Exit
 wait_exit
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work" "$shots"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$work" "$shots"
 
 fail() { echo "$1" >&2; exit 1; }
 expected='The cat sat on the mat. A zorblaxian word, a qwerp wrod.

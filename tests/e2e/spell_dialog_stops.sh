@@ -72,7 +72,7 @@ xdotool key --delay 150 alt+f Up Return # File > Exit
 wait_exit
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work" "$shots"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$work" "$shots"
 
 expected='Line one has Teh here.
 We receive mail and the post.

@@ -44,7 +44,7 @@ menu alt+f Up Return # File > Exit
 wait_exit
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$work"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$work"
 
 saved="$(tr -d '\r' < "$work/doc.txt")"
 if [ "$saved" != $'Start.\n The quick fox' ]; then

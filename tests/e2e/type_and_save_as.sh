@@ -41,4 +41,4 @@ grep -q "$text" "$target" || { echo "text missing from the file" >&2; cat "$targ
 echo "saved: $target"
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" e2e "$wren" "$work"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$wren" "$work"

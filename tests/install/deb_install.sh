@@ -89,7 +89,7 @@ menu alt+f Up Return         # File > Exit
 wait_exit
 INNER
 )
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner" deb "$work" \
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" deb "$work" \
   || fail "the installed window did not spell-check the document"
 
 cfg="$XDG_CONFIG_HOME/wren/SPELL.CFG"
