@@ -63,6 +63,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A push button of the page that never takes the dialog's Enter key.
+    static QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption);
 
     TConfigDialog* FDialog;
     QTabWidget* FPageControl;
