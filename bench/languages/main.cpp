@@ -1,7 +1,8 @@
 // One language's main dictionary beside aspell's and Hunspell's dictionary of the same language,
 // when present: the time to open it and the rate of lookups. The words looked up are a sample
-// of the language's own word list (those Windows-1252 holds, evenly spaced through the list)
-// and as many misspelt variants of them, one letter changed, taken in turn.
+// of the language's own word list (those Windows-1252 holds, evenly spaced through the list;
+// no abbreviations nor phrases) and as many misspelt variants of them, one letter changed,
+// taken in turn.
 //
 //   bench_language_dictionary LABEL DCT WORD_LIST ASPELL_LANG HUNSPELL_NAME [REPEATS] [SAMPLE]
 //
@@ -120,7 +121,9 @@ std::vector<TSampleWord> SampleWords(const std::string& path, std::size_t count)
     std::vector<std::u32string> usable;
     std::u32string decoded;
     for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line.find('.') != std::string::npos || !DecodeUtf8(line, decoded))
+        // Abbreviations are left out of the dictionaries, and a phrase ("19e eeuw") is no word.
+        if (line.empty() || line.find_first_of(". ") != std::string::npos ||
+            !DecodeUtf8(line, decoded))
             continue;
         unsigned char byte;
         if (std::all_of(decoded.begin(), decoded.end(),
@@ -266,7 +269,8 @@ int main(int argc, char** argv) {
             AspellCanHaveError* r = new_aspell_speller(config);
             delete_aspell_config(config);
             if (aspell_error_number(r) != 0) {
-                std::fprintf(stderr, "aspell %s: %s\n", aspellLang.c_str(), aspell_error_message(r));
+                std::fprintf(stderr, "aspell %s: %s\n", aspellLang.c_str(),
+                             aspell_error_message(r));
                 std::exit(1);
             }
             *s = to_aspell_speller(r);
@@ -293,7 +297,9 @@ int main(int argc, char** argv) {
         *h = nullptr;
         TPeer p;
         p.Name = "Hunspell";
-        p.Open = [h, base] { *h = Hunspell_create((base + ".aff").c_str(), (base + ".dic").c_str()); };
+        p.Open = [h, base] {
+            *h = Hunspell_create((base + ".aff").c_str(), (base + ".dic").c_str());
+        };
         p.Close = [h] {
             Hunspell_destroy(*h);
             *h = nullptr;

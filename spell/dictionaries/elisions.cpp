@@ -63,7 +63,13 @@ bool StartsWithVowelOrH(std::string_view word) {
     if (word.empty()) return false;
     const unsigned char c = AnsiLowerChar(static_cast<unsigned char>(word.front()));
     switch (c) {
-    case 'a': case 'e': case 'i': case 'o': case 'u': case 'y': case 'h':
+    case 'a':
+    case 'e':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'y':
+    case 'h':
     case 0x9C: // oe
     case 0xFF: // y diaeresis
         return true;
@@ -91,8 +97,7 @@ bool SplitAtElision(const TDictionary& dictionary, const TElidingLanguage& langu
     split.Elision = word.substr(0, at + 1);
     split.Rest = word.substr(at + 1);
     const std::string lower = Lower(split.Elision);
-    return Lists(language.Elisions, lower) ||
-           (language.ListedElisions && dictionary.IsWord(lower));
+    return Lists(language.Elisions, lower) || (language.ListedElisions && dictionary.IsWord(lower));
 }
 
 // A word cut before its last apostrophe, where the part behind is an enclitic of the language
@@ -135,8 +140,7 @@ bool IsElidedWord(const TDictionary& dictionary, std::string_view word) {
 void FindNearWordsKeepingElision(const TDictionary& dictionary, std::string_view word,
                                  TStringList& candidates) {
     dictionary.FindNearWords(word, candidates);
-    if (word.find(Apostrophe) == std::string_view::npos ||
-        word.size() > MaxDictionaryWordLength)
+    if (word.find(Apostrophe) == std::string_view::npos || word.size() > MaxDictionaryWordLength)
         return;
     const TElidingLanguage* language = LanguageOf(dictionary);
     if (!language) return;

@@ -15,7 +15,7 @@ protected:
         const std::string letters = Letters() + "\xE9\xC9"; // e acute
         // The French list holds some elisions itself ("l'", "d'", "c'"), not "qu'" nor "jusqu'".
         WriteDictionary(Dir.File("french.dct"),
-                        {"l'", "d'", "c'", "enfant", "\xE9" "cole", "accord", "il", "est", "au",
+                        {"l'", "d'", "c'", "enfant", "\351cole", "accord", "il", "est", "au",
                          "aujourd'hui", "Europe", "chien", "ils"},
                         letters);
         // The Catalan list holds none.
@@ -30,7 +30,7 @@ protected:
     }
 
     TStringList Suggestions(const std::string& word) {
-        Speller->SetAlwaysActive(true); // the dictionaries open
+        Speller->SetAlwaysActive(true);                           // the dictionaries open
         Speller->Configuration()->Options.Exclude(soPrimaryOnly); // French and Catalan asked
         TStringList list;
         Speller->SuggestFromDictionaries(word, list);
@@ -45,13 +45,13 @@ TEST_F(ElisionsTest, ElidedWordsAreKnownWhenTheirPartsAre) {
     };
     const TCase cases[] = {
         // Elisions the list holds, and those of the table, in any case.
-        {"l'enfant d'accord C'est L'\xC9" "cole L'ENFANT l'Europe", {}},
+        {"l'enfant d'accord C'est L'\311cole L'ENFANT l'Europe", {}},
         {"qu'il Qu'il jusqu'au qu'aujourd'hui", {}},
         // Alone at a line's end, the word following on the next line.
         {"enfant l'\nenfant qu'\nil d'\n", {}},
         // A misspelt or unknown rest; a consonant after the elision; no elision of the language.
-        {"l'enfnat qu'ill l'chien x'enfant au'il", {"l'enfnat", "qu'ill", "l'chien", "x'enfant",
-                                                   "au'il"}},
+        {"l'enfnat qu'ill l'chien x'enfant au'il",
+         {"l'enfnat", "qu'ill", "l'chien", "x'enfant", "au'il"}},
         // Both parts from one dictionary: "an" is English only.
         {"l'an", {"l'an"}},
         // Catalan: articles and pronouns before a word, pronouns after a verb ending in a vowel.
