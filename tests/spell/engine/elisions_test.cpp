@@ -1,5 +1,5 @@
-// Elided words of French and Catalan: known when the elision and the rest are words of the same
-// dictionary, flagged otherwise; suggestions keep the elision.
+// Elided and joined words of French and Catalan: known when their parts are words of the same
+// dictionary, flagged otherwise; suggestions keep the elision and the joined pronouns.
 
 #include "enginetestsupport.h"
 #include "spell/dictionaries/configuration.h"
@@ -12,15 +12,17 @@ class ElisionsTest : public TEngineTest {
 protected:
     void SetUp() override {
         TEngineTest::SetUp();
-        const std::string letters = Letters() + "\xE9\xC9"; // e acute
+        const std::string letters = Letters() + "-\xE9\xC9\xE0"; // hyphen, e acute, a grave
         // The French list holds some elisions itself ("l'", "d'", "c'"), not "qu'" nor "jusqu'".
         WriteDictionary(Dir.File("french.dct"),
-                        {"l'", "d'", "c'", "enfant", "\351cole", "accord", "il", "est", "au",
-                         "aujourd'hui", "Europe", "chien", "ils"},
+                        {"l'",  "d'",    "c'",          "enfant", "\351cole", "accord", "il",
+                         "est", "au",    "aujourd'hui", "Europe", "chien",    "ils",    "dit",
+                         "a",   "donne", "va",          "vas",    "jour",     "ce"},
                         letters);
         // The Catalan list holds none.
         WriteDictionary(Dir.File("catalan.dct"),
-                        {"ombra", "aigua", "home", "porta", "dona", "casa", "dir"}, letters);
+                        {"ombra", "aigua", "home", "porta", "dona", "casa", "dir", "fer", "anar"},
+                        letters);
         TConfiguration* config = Speller->Configuration();
         for (const char* name : {"french.dct", "catalan.dct"}) {
             config->Mains.push_back(std::make_unique<TMain>(Dir.File(name)));
@@ -52,11 +54,16 @@ TEST_F(ElisionsTest, ElidedWordsAreKnownWhenTheirPartsAre) {
         // A misspelt or unknown rest; a consonant after the elision; no elision of the language.
         {"l'enfnat qu'ill l'chien x'enfant au'il",
          {"l'enfnat", "qu'ill", "l'chien", "x'enfant", "au'il"}},
-        // Both parts from one dictionary: "an" is English only.
-        {"l'an", {"l'an"}},
+        // Pronouns and particles behind a word, one or more.
+        {"dit-il a-t-il donne-le-moi va-t'en vas-y ce jour-l\340 l'a-t-il", {}},
+        {"dti-il dit-xx", {"dti-il", "dit-xx"}},
+        // Both parts from one dictionary: "an" and "cat" are English only.
+        {"l'an cat-il", {"l'an", "cat-il"}},
         // Catalan: articles and pronouns before a word, pronouns after a verb ending in a vowel.
         {"l'ombra d'aigua l'home m'\nhome porta'l dona'm Porta'ls dona'ns", {}},
-        {"l'casa dona'x dir'l l'ombre", {"l'casa", "dona'x", "dir'l", "l'ombre"}},
+        {"porta-la fer-ho dir-te'n anar-se'n", {}},
+        {"l'casa dona'x dir'l l'ombre porta-xx",
+         {"l'casa", "dona'x", "dir'l", "l'ombre", "porta-xx"}},
         // English apostrophe words are as before.
         {"don't it's", {}},
         {"l'don't", {"l'don't"}},
@@ -71,10 +78,8 @@ TEST_F(ElisionsTest, SuggestionsKeepTheElision) {
         const char* Expected;
     };
     const TCase cases[] = {
-        {"l'enfnat", "l'enfant"},
-        {"qu'ill", "qu'il"},
-        {"d'aigau", "d'aigua"},
-        {"prota'l", "porta'l"},
+        {"l'enfnat", "l'enfant"}, {"qu'ill", "qu'il"},  {"d'aigau", "d'aigua"},
+        {"prota'l", "porta'l"},   {"dti-il", "dit-il"},
     };
     for (const TCase& c : cases)
         EXPECT_GE(Suggestions(c.Word).IndexOf(c.Expected), 0) << c.Word;
