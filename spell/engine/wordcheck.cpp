@@ -127,7 +127,7 @@ std::string_view TWordCheck::LowerInto(std::string_view word, std::string& buffe
 bool TWordCheck::IsMainWord(std::string_view word) const {
     for (const auto& dictionary : FMainDictionaries)
         if (dictionary->IsWord(word)) return true;
-    // "l'enfant": an elision and a word of the same dictionary.
+    // "l'enfant", "dit-il": elided or joined words whose parts are words of one dictionary.
     for (const auto& dictionary : FMainDictionaries)
         if (IsElidedWord(*dictionary, word)) return true;
     return false;
