@@ -6,6 +6,7 @@
 #include "spell/bridge/dialogcontrol.h"
 #include "spell/bridge/languages.h"
 #include "spell/dictionaries/dictionary.h"
+#include "spell/dictionaries/elisions.h"
 #include "spell/engine/checkrun.h"
 #include "spell/engine/dialogpresenter.h"
 #include "spell/engine/suggester.h"
@@ -22,10 +23,10 @@ void TSuggester::SuggestFromDictionaries(const std::string& word, TStringList& l
     if (hourGlass) hourGlass->SetHourGlass(true);
     const auto& dictionaries = FOwner.MainDictionaries();
     if (FOwner.RunOptions().Contains(soPrimaryOnly)) {
-        if (!dictionaries.empty()) dictionaries.front()->FindNearWords(word, list);
+        if (!dictionaries.empty()) FindNearWordsKeepingElision(*dictionaries.front(), word, list);
     } else {
         for (const auto& dictionary : dictionaries)
-            dictionary->FindNearWords(word, list);
+            FindNearWordsKeepingElision(*dictionary, word, list);
     }
     if (bridge) bridge->SuggestEnd();
     if (hourGlass) hourGlass->SetHourGlass(false);

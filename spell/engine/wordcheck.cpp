@@ -5,6 +5,7 @@
 
 #include "platform/ansitext.h"
 #include "spell/dictionaries/dictionary.h"
+#include "spell/dictionaries/elisions.h"
 #include "spell/dictionaries/trie.h"
 
 #include <algorithm>
@@ -126,6 +127,9 @@ std::string_view TWordCheck::LowerInto(std::string_view word, std::string& buffe
 bool TWordCheck::IsMainWord(std::string_view word) const {
     for (const auto& dictionary : FMainDictionaries)
         if (dictionary->IsWord(word)) return true;
+    // "l'enfant", "dit-il": elided or joined words whose parts are words of one dictionary.
+    for (const auto& dictionary : FMainDictionaries)
+        if (IsElidedWord(*dictionary, word)) return true;
     return false;
 }
 

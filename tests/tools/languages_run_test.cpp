@@ -27,8 +27,7 @@ void PrintTo(const TTextRun& run, std::ostream* out) { *out << run.Dictionary; }
 
 const TTextRun Runs[] = {
     {"german.dct", "de_DE.UTF-8", "german", {}},
-    {"french.dct", "fr_FR.UTF-8", "french",
-     {"l'enfant", "l'\xC3\xA9" "cole", "Qu'il", "qu'il", "jusqu'au", "C'est", "qu'il"}},
+    {"french.dct", "fr_FR.UTF-8", "french", {}},
     {"spanish.dct", "es_ES.UTF-8", "spanish",
      {"viajamos", "camin\xC3\xA1" "bamos", "calles", "estrechas", "visit\xC3\xA1" "bamos",
       "probamos", "descans\xC3\xA1" "bamos", "ni\xC3\xB1os", "jugaban", "mayores",
@@ -41,7 +40,7 @@ const TTextRun Runs[] = {
     {"danish.dct", "da_DK.UTF-8", "danish", {}},
     {"bokmal.dct", "nb_NO.UTF-8", "bokmal", {}},
     {"nynorsk.dct", "nn_NO.UTF-8", "nynorsk", {}},
-    {"catalan.dct", "ca_ES.UTF-8", "catalan", {"l'ombra"}},
+    {"catalan.dct", "ca_ES.UTF-8", "catalan", {}},
     {"english.dct", "en_US.UTF-8", "english", {"harbour"}},
     {"british.dct", "en_GB.UTF-8", "english", {}},
 };
