@@ -216,7 +216,9 @@ TEST_F(WrenspellRun, ListModeAndChosenDictionary) {
         SCOPED_TRACE(c.Args);
         const TResult r = Run(c.Args);
         EXPECT_EQ(r.Status, c.Status) << r.Out;
-        if (c.Out) EXPECT_EQ(r.Out, c.Out);
+        if (c.Out) {
+            EXPECT_EQ(r.Out, c.Out);
+        }
     }
     // The configuration built on the first start still names the program's own dictionary.
     EXPECT_EQ(Run("-l < in.txt").Out, "tset\nwrod\n");
