@@ -182,38 +182,25 @@ void TLineIndex::Locate(std::size_t offset, int& line, int& column) const {
 
 namespace {
 
-// Reads the whole file into bytes; the errno of the failure, or 0. A regular file is read
-// straight into the string, sized once from the file's length: a copy through a buffer would
-// cost as much again as the read. What else comes (a stream, or a file that grew meanwhile) is
-// read through a small buffer that stays in the cache.
+// Reads the whole file into bytes; the errno of the failure, or 0. Room is reserved once from
+// the file's length, and the chunks are read through a small buffer that stays in the cache:
+// measured, that is faster than reading straight into a string sized first, whose pages the
+// sizing touches once and the read again.
 int ReadWholeFile(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st {};
     bytes.clear();
     int error = 0;
-    bool atEnd = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         if (static_cast<std::uintmax_t>(st.st_size) > MaxTextFileSize) {
             ::close(fd);
             return EFBIG;
         }
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                if (n < 0) error = errno;
-                atEnd = true;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got); // a file that shrank meanwhile ends where its bytes ended
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
     }
     char buffer[1 << 16];
-    while (!atEnd && !error) {
+    for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
