@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifdef WREN_HAVE_HUNSPELL
@@ -55,6 +56,17 @@ double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     const std::size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The least and greatest ratio a/b of the times of passes made in turn (as many as b has).
+std::pair<double, double> PassRatioRange(const std::vector<double>& a,
+                                         const std::vector<double>& b) {
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < a.size() && r < b.size(); ++r)
+        if (b[r] > 0) ratios.push_back(a[r] / b[r]);
+    if (ratios.empty()) return {0, 0};
+    return {*std::min_element(ratios.begin(), ratios.end()),
+            *std::max_element(ratios.begin(), ratios.end())};
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -274,9 +286,11 @@ int main(int argc, char** argv) {
         std::printf("%-18s %12.1f %12.2f %10.1f\n", peers[i].Name.c_str(), perWord * 1e9,
                     1e-6 / perWord, 100.0 * known[i] / corpus.size());
     }
-    for (std::size_t i = 1; i < rates.size(); ++i)
-        std::printf("  Wren lookups/s = %.1f x %s\n", ourRate / rates[i].second,
-                    rates[i].first.c_str());
+    for (std::size_t i = 1; i < rates.size(); ++i) {
+        const auto [low, high] = PassRatioRange(times[i], times[0]);
+        std::printf("  Wren lookups/s = %.1f x %s (pass by pass %.1f-%.1f)\n",
+                    ourRate / rates[i].second, rates[i].first.c_str(), low, high);
+    }
 
     if (argc > 5 && std::strcmp(argv[5], "lookups") == 0) return 0;
 

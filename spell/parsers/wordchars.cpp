@@ -168,7 +168,11 @@ void TWordScanner::Classify(std::size_t base) {
     FBase = base;
     const auto* t = reinterpret_cast<const unsigned char*>(FText) + base;
     const std::size_t n = FSize - base < 64 ? FSize - base : 64;
-    std::memcpy(FBytes, t, n);
+    // A whole block is copied with a size the compiler knows: a few moves, not a call.
+    if (n == 64)
+        std::memcpy(FBytes, t, 64);
+    else
+        std::memcpy(FBytes, t, n);
 #ifdef WREN_WORD_SHUFFLES
     if (HasShuffles && n == 64) {
         ClassifyShuffled(t, FChars->FLowRows.data(), FChars->FHighRows.data(), FMembers, FTags);

@@ -10,6 +10,10 @@
 #include <string>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // A string whose every change goes through assignment, so the tables beside it are always
 // current: a membership test costs one load, and the scans classify sixteen characters at a
 // time where the processor has byte shuffles (every x86-64 made since 2011; a scan of eight
@@ -76,6 +80,24 @@ public:
 
 private:
     static constexpr std::size_t NoBlock = ~std::size_t{0};
+    // Whether the classified block still holds the bytes at p (available of them readable).
+    // This comparison comes with every word, so a whole block is compared in four vector
+    // comparisons and one branch where the processor has them (every x86-64), rather than in
+    // eight word-sized steps with a branch each.
+    bool SameBlock(const char* p, std::size_t available) const {
+#ifdef __SSE2__
+        if (available >= 64) {
+            auto equal = [&](int k) {
+                return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
+                                      _mm_load_si128(reinterpret_cast<const __m128i*>(FBytes + k)));
+            };
+            const __m128i all = _mm_and_si128(_mm_and_si128(equal(0), equal(16)),
+                                              _mm_and_si128(equal(32), equal(48)));
+            return _mm_movemask_epi8(all) == 0xFFFF;
+        }
+#endif
+        return std::memcmp(p, FBytes, available < 64 ? available : 64) == 0;
+    }
     // Makes the 64 characters from base (or up to the end of the text) the classified ones.
     void Classify(std::size_t base);
 
@@ -98,11 +120,8 @@ inline TWordCharacters::TSpan TWordScanner::FindWord(const TWordCharacters& char
         FText = text;
         FSize = size;
         FBase = NoBlock;
-    } else if (FBase != NoBlock) {
-        const std::size_t n = size - FBase < 64 ? size - FBase : 64;
-        if (n == 64 ? std::memcmp(text + FBase, FBytes, 64) != 0
-                    : std::memcmp(text + FBase, FBytes, n) != 0)
-            FBase = NoBlock;
+    } else if (FBase != NoBlock && !SameBlock(text + FBase, size - FBase)) {
+        FBase = NoBlock;
     }
     // The start: the first member (or tag) at or after from, block by block.
     std::size_t start = from;

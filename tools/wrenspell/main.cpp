@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     int status = 0;
     TCommandLineCheck check(app, options);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        TTextFile file = LoadTextFile(files[i]);
+        TTextFile file = LoadTextFile(files[i], !options.ListMode);
         long found = check.CheckFile(options.ListMode ? "standard input" : files[i], file);
         if (found < 0 || gMessageShown)
             status = 2;

@@ -183,7 +183,9 @@ void TLineIndex::Locate(std::size_t offset, int& line, int& column) const {
 namespace {
 
 // Reads the whole file into bytes; the errno of the failure, or 0. Room is reserved once from
-// the file's length, and the chunks are read through a small buffer that stays in the cache.
+// the file's length, and the chunks are read through a small buffer that stays in the cache:
+// measured, that is faster than reading straight into a string sized first, whose pages the
+// sizing touches once and the read again.
 int ReadWholeFile(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -219,11 +221,11 @@ int ReadWholeFile(const std::string& path, std::string& bytes) {
 
 } // namespace
 
-TTextFile LoadTextFile(const std::string& path) {
+TTextFile LoadTextFile(const std::string& path, bool indexLines) {
     TTextFile file;
     file.Error = ReadWholeFile(path, file.Text);
     if (file.Error) return file;
     DecodeTextFileInPlace(file.Text);
-    file.Lines = TLineIndex(file.Text);
+    if (indexLines) file.Lines = TLineIndex(file.Text);
     return file;
 }

@@ -30,9 +30,10 @@ private:
     mutable std::size_t FLast = 0; // the line Locate found last
 };
 
-// A text file read whole, decoded to Windows-1252 and indexed by lines. Error is the errno of a
-// read that failed (0 when the file was read); a file longer than MaxTextFileSize (or a stream
-// that runs on past it) fails with EFBIG.
+// A text file read whole, decoded to Windows-1252 and, unless told otherwise, indexed by lines
+// (a caller that reports no places saves the pass). Error is the errno of a read that failed
+// (0 when the file was read); a file longer than MaxTextFileSize (or a stream that runs on past
+// it) fails with EFBIG.
 struct TTextFile {
     std::string Text;
     TLineIndex Lines{std::string_view()};
@@ -41,4 +42,4 @@ struct TTextFile {
 // Character positions in a check run are ints, and the run's end lies at half their range:
 // texts stay well below it, with room for automatic corrections to lengthen them.
 constexpr std::size_t MaxTextFileSize = std::size_t{1} << 29;
-TTextFile LoadTextFile(const std::string& path);
+TTextFile LoadTextFile(const std::string& path, bool indexLines = true);

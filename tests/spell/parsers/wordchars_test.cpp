@@ -126,4 +126,32 @@ TEST(WordCharacters, StringParserReadsTheTextAsItIsNow) {
     EXPECT_EQ(p.NextWordView(), "al-pha");
 }
 
+// A change made in place anywhere in a classified block of 64 is seen at the next search: at
+// each edge of the sixteen-character lanes the block is compared in, a letter becomes a space
+// and a space a letter.
+TEST(WordCharacters, ScannerSeesAChangeAnywhereInAWholeBlock) {
+    const TWordCharacters chars(DefaultWordChars);
+    const TReference reference{chars};
+    for (const std::size_t at : {0, 1, 15, 16, 31, 32, 47, 48, 62, 63}) {
+        for (const char made : {' ', 'x'}) {
+            std::string text;
+            while (text.size() < 200)
+                text += "wren ";
+            text[64 + at] = made == ' ' ? 'x' : ' ';
+            TWordScanner scanner;
+            const auto before = scanner.FindWord(chars, text.data(), 64, text.size(),
+                                                 text.size(), false);
+            ASSERT_EQ(before.Start, reference.FindWord(text, 64, text.size(), false).Start);
+            text[64 + at] = made;
+            for (std::size_t from = 64; from <= 64 + at; ++from) {
+                const auto found = scanner.FindWord(chars, text.data(), from, text.size(),
+                                                    text.size(), false);
+                const auto expected = reference.FindWord(text, from, text.size(), false);
+                ASSERT_EQ(found.Start, expected.Start) << at << " " << from;
+                ASSERT_EQ(found.End, expected.End) << at << " " << from;
+            }
+        }
+    }
+}
+
 } // namespace
