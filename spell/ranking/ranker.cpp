@@ -42,6 +42,7 @@ std::vector<TRankedCandidate> RankCandidates(std::string_view typed,
             typed.size() > candidate.size() ? typed.size() - candidate.size()
                                             : candidate.size() - typed.size());
         score += weights.Length * difference;
+        if (candidate.find(' ') != std::string::npos) score += weights.Split;
         ranked.push_back({candidate, score});
     }
     std::stable_sort(ranked.begin(), ranked.end(),

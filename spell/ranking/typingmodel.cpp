@@ -128,6 +128,7 @@ double TypingErrorCost(std::string_view typedWord, std::string_view intendedWord
         if (typedSound.empty() || intendedSound.empty() || typedSound[0] != intendedSound[0])
             cost += w.FirstLetter;
     }
+    if (nt > 1 && nm > 1 && t.back() != m.back()) cost += w.LastLetter;
     if (t == m && typedWord != intendedWord) {
         // Only the case differs: cheaper than any letter error.
         cost += w.CaseChange;
@@ -150,6 +151,7 @@ std::string SoundKey(std::string_view word) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (c == ' ' || c == '-' || c == '\'') continue; // "a lot" sounds as "alot"
         if (IsVowel(c) || c == 'h' || c == 'w') {
             if (i == 0) put(IsVowel(c) ? 'a' : c);
             else if (!key.empty() && key.back() != '.') key += '.'; // a vowel sound between

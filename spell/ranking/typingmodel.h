@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+// The weights were tuned on errors made from frequent words by the rules above and on half of
+// a list of real misspellings (bench/ranking), and checked on the other half.
 struct TTypingWeights {
     double Replace = 1.0;         // one letter for another
     double ReplaceNearKey = 0.55; // ... its neighbour on the keyboard
@@ -21,9 +23,11 @@ struct TTypingWeights {
     double DropSpace = 0.6;       // two words run together
     double Transpose = 0.55;      // two neighbours exchanged
     double FirstLetter = 0.6;     // added when the first letter is wrong: typists rarely miss it
-    double SoundsAlike = 0.5;     // taken off when both words sound the same
+    double LastLetter = 0.3;      // added when the last letter is wrong
+    double Split = 1.0;           // added for a suggestion of two words
+    double SoundsAlike = 0.3;     // taken off when both words sound the same
     double CaseChange = 0.15;     // the intended word has capitals that were not typed
-    double Frequency = 0.085;     // taken off per level of the intended word's frequency
+    double Frequency = 0.04;      // taken off per level of the intended word's frequency
     double Length = 0.0;          // added per letter of length difference
 };
 
