@@ -38,9 +38,13 @@ double Percentile(std::vector<double> v, double p) {
 
 // Runs the event loop until the marks are done or limit seconds have passed; false on the limit.
 // Pending() walks the whole document, so it is asked every 50 ms, not at every event.
+// The probe's clock restarts after each such walk: the walk is the bench's own work.
+Clock::time_point* gProbeLast = nullptr;
+
 bool WaitForMarks(Tzmainform& form, double limit) {
     const auto start = Clock::now();
     while (form.SpellMarks->Pending()) {
+        if (gProbeLast) *gProbeLast = Clock::now();
         if (Ms(start, Clock::now()) > limit * 1000) return false;
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
@@ -125,17 +129,23 @@ int main(int argc, char** argv) {
         last = now;
     });
     probe.start();
+    gProbeLast = &last;
     last = Clock::now();
     const double limit = argc > 4 ? std::atof(argv[4]) : 300;
     const bool done = WaitForMarks(form, limit);
     probe.stop();
+    gProbeLast = nullptr;
     const auto marked = Clock::now();
     if (done)
         std::printf("marking: all paragraphs in %.0f ms after the first paint\n", Ms(painted, marked));
     else
         std::printf("marking: not done after %.0f s\n", limit);
     std::printf("longest hold of the event loop while marking: %.1f ms\n", longest);
-    if (!done) form.SpellMarks->FinishNow();
+    if (!done) {
+        const auto rest = Clock::now();
+        form.SpellMarks->FinishNow();
+        std::printf("the rest judged at once in %.0f ms\n", Ms(rest, Clock::now()));
+    }
 
     // Typing in the middle of the document, marks on and off in turns of 50 keys.
     form.RichEdit1->SetSelStart(doc.characterCount() / 2);
