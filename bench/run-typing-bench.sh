@@ -17,6 +17,9 @@ cmake --build "$build" --target "$target" -- -j"${BENCH_BUILD_JOBS:-2}" \
   | { grep -Ev '^(\[[0-9]+/[0-9]+\] |ninja: no work to do)' || true; }
 # The settings file of the bench's window goes to a folder of its own.
 export XDG_CONFIG_HOME="$PWD/$build/typing-bench-config"
+# ... and its recovery copies too: a killed run's copy would be offered in a dialog next time.
+export XDG_STATE_HOME="$PWD/$build/typing-bench-state"
+rm -rf "$XDG_STATE_HOME"
 if $marks; then
   dpkg -s bible-kjv >/dev/null 2>&1 || { apt-get update -qq && apt-get install -y -qq bible-kjv >/dev/null; }
   bench/prepare-corpus.sh "$build" kjv

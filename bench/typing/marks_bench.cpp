@@ -7,6 +7,7 @@
 //     (the gap between two turns of a zero-time timer), and the total marking time;
 //   - keystroke-to-paint latency (key press and release, the event loop's work, a synchronous
 //     repaint) median and 95th percentile, with the marks on and off, in the same run.
+// Run it with XDG_STATE_HOME and XDG_CONFIG_HOME of its own (bench/run-typing-bench.sh does).
 
 #include "app/richtext/rxrichedit.h"
 #include "app/spellmarks/spellmarker.h"
@@ -147,18 +148,17 @@ int main(int argc, char** argv) {
         std::printf("the rest judged at once in %.0f ms\n", Ms(rest, Clock::now()));
     }
 
-    // Typing in the middle of the document, marks on and off in turns of 50 keys.
+    // Typing in the middle of the document: first with the marks on, then off (switching them
+    // off only clears the marks made; switching on again would judge the whole book anew).
     form.RichEdit1->SetSelStart(doc.characterCount() / 2);
     form.RichEdit1->setFocus();
     QCoreApplication::processEvents();
-    std::vector<double> on, off;
-    for (int round = 0; round < keys / 50 + 1; ++round) {
-        const bool marks = round % 2 == 0;
-        form.SpellMarks->SetEnabled(marks);
-        if (!WaitForMarks(form, 60)) form.SpellMarks->FinishNow();
-        const auto times = Type(form, 50);
-        (marks ? on : off).insert((marks ? on : off).end(), times.begin(), times.end());
-    }
+    const std::vector<double> on = Type(form, keys);
+    form.SpellMarks->SetEnabled(false);
+    if (!WaitForMarks(form, 60)) form.SpellMarks->FinishNow();
+    const std::vector<double> off = Type(form, keys);
+    // Nothing typed is kept: no recovery copy is left for the next run to offer.
+    form.RichEdit1->document()->setModified(false);
     std::printf("keystroke to paint, marks on:  median %.2f ms  p95 %.2f ms  worst %.2f ms (n=%zu)\n",
                 Percentile(on, 0.5), Percentile(on, 0.95), Percentile(on, 1), on.size());
     std::printf("keystroke to paint, marks off: median %.2f ms  p95 %.2f ms  worst %.2f ms (n=%zu)\n",

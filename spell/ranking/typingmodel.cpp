@@ -42,9 +42,9 @@ bool NearKeys(char a, char b) {
 
 // Letters that stand for the same sound in some words; folded, each pair once.
 bool SoundAlike(char a, char b) {
-    static constexpr std::array<std::array<char, 2>, 10> pairs{{{'c', 'k'}, {'c', 's'},
-        {'s', 'z'}, {'g', 'j'}, {'i', 'y'}, {'f', 'v'}, {'q', 'k'}, {'x', 's'}, {'m', 'n'},
-        {'d', 't'}}};
+    // Not q and k: English writes q only before u, so a q typed for a k is a slip of the key.
+    static constexpr std::array<std::array<char, 2>, 9> pairs{{{'c', 'k'}, {'c', 's'},
+        {'s', 'z'}, {'g', 'j'}, {'i', 'y'}, {'f', 'v'}, {'x', 's'}, {'m', 'n'}, {'d', 't'}}};
     for (const auto& p : pairs)
         if ((p[0] == a && p[1] == b) || (p[0] == b && p[1] == a)) return true;
     return false;
@@ -122,11 +122,13 @@ double TypingErrorCost(std::string_view typedWord, std::string_view intendedWord
     double cost = at(nt, nm);
     // Typists rarely miss the first letter, but may exchange it with the second or spell its
     // sound another way ("ph" for "f").
-    if (nt > 0 && nm > 0 && t[0] != m[0] && !(nt > 1 && t[1] == m[0])) {
-        const std::string typedSound = SoundKey(t.substr(0, 3));
-        const std::string intendedSound = SoundKey(m.substr(0, 3));
-        if (typedSound.empty() || intendedSound.empty() || typedSound[0] != intendedSound[0])
-            cost += w.FirstLetter;
+    if (nt > 0 && nm > 0 && t[0] != m[0] && !(nt > 1 && t[1] == m[0]) &&
+        !SoundAlike(t[0], m[0])) {
+        bool group = false;
+        for (const TSoundGroup& g : SoundGroups)
+            if ((t.starts_with(g.A) && m.starts_with(g.B)) || (t.starts_with(g.B) && m.starts_with(g.A)))
+                group = true;
+        if (!group) cost += w.FirstLetter;
     }
     if (nt > 1 && nm > 1 && t.back() != m.back()) cost += w.LastLetter;
     if (t == m && typedWord != intendedWord) {

@@ -97,6 +97,7 @@ TEST(TypingModel, LikelyErrorsCostLessThanUnlikelyOnes) {
         {"telefone", "telephone", "telefile"}, // sounds alike / letters changed
         {"definately", "definitely", "defiantly"},
         {"hte", "the", "hoe"},                // the first letter is rarely wrong
+        {"qick", "quick", "kick"},            // a dropped u / a q for a k
     };
     const TTypingWeights weights;
     for (const TCase& c : cases)
