@@ -5,6 +5,7 @@
 #include "app/richtext/rxrichedit.h"
 #include "platform/qt/ansiconv.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <functional>
@@ -46,7 +47,10 @@ TSpellMarker::TSpellMarker(TRxRichEdit& edit, TSpellChecker& speller)
     connect(&FSliceTimer, &QTimer::timeout, this, [this] { RunSlice(); });
     connect(&FEdit, &QTextEdit::cursorPositionChanged, this, [this] { CaretMoved(); });
     // Scrolling shows paragraphs that may still wait: they go first in the next slice.
-    connect(FEdit.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ScheduleSlice(); });
+    connect(FEdit.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        FViewChanged = true;
+        ScheduleSlice();
+    });
     FEdit.SetBlockMarker([this](const QTextBlock& block, const QString& text,
                                 QList<QTextLayout::FormatRange>& marks,
                                 int& state) { MarkBlock(block, text, marks, state); });
@@ -65,6 +69,7 @@ void TSpellMarker::SetEnabled(bool enabled) {
 
 void TSpellMarker::Remark() {
     ++FGeneration;
+    FViewChanged = true;
     FScanFrom = 0;
     ScheduleSlice();
 }
@@ -158,13 +163,21 @@ void TSpellMarker::RunSlice() {
         return clock.elapsed() < SliceMilliseconds;
     };
     bool more = true;
-    const QTextBlock top = FEdit.cursorForPosition(QPoint(0, 0)).block();
-    const QTextBlock bottom =
-        FEdit.cursorForPosition(QPoint(FEdit.viewport()->width(), FEdit.viewport()->height()))
-            .block();
-    for (QTextBlock b = top; b.isValid() && more; b = b.next()) {
-        more = work(b);
-        if (b == bottom) break;
+    // Finding the visible paragraphs costs a hit test that walks the layout of every paragraph
+    // above them (a tenth of a second in the King James Bible): it is done once per change of
+    // the view, not in every slice, or slices would spend their time finding work.
+    if (FViewChanged) {
+        FViewChanged = false;
+        const QTextBlock top = FEdit.cursorForPosition(QPoint(0, 0)).block();
+        const qreal bottom = FEdit.verticalScrollBar()->value() + FEdit.viewport()->height();
+        QAbstractTextDocumentLayout* layout = doc.documentLayout();
+        for (QTextBlock b = top; b.isValid(); b = b.next()) {
+            if (!(more = work(b))) {
+                FViewChanged = true; // the rest of the screen goes first next time
+                break;
+            }
+            if (layout->blockBoundingRect(b).bottom() >= bottom) break;
+        }
     }
     if (more) {
         const int count = doc.blockCount();

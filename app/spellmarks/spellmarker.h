@@ -65,6 +65,7 @@ private:
     bool FTurnOpen = false;
     QTimer FSliceTimer;
     int FScanFrom = 0;      // where the background pass goes on from
+    bool FViewChanged = true; // the visible paragraphs are to be looked for first
     // The word held back at the caret: its paragraph and span.
     int FHeldBlock = -1;
     int FHeldStart = 0;

@@ -5,6 +5,7 @@
 #include "app/richtext/rxrichedit.h"
 #include "app/spellmarks/spellmarker.h"
 #include "platform/qt/ansiconv.h"
+#include "spell/engine/rankedsuggestions.h"
 
 #include <QMenu>
 #include <QTextCursor>
@@ -50,8 +51,9 @@ void FillSpellMenu(QMenu& menu, TRxRichEdit& edit, TSpellMarker& marker, TSpellC
         return;
     }
     const std::string ansi = QStringToAnsi(word->Text);
-    const TStringList suggestions = speller.ImmediateSuggestionsFor(ansi);
-    for (int i = 0; i < suggestions.Count() && i < MaxMenuSuggestions; ++i) {
+    // Likeliest first, from a wider search than the dialog's immediate list.
+    const TStringList suggestions = RankedSuggestions(speller, ansi, MaxMenuSuggestions);
+    for (int i = 0; i < suggestions.Count(); ++i) {
         const QString suggestion = AnsiToQString(suggestions[i]);
         menu.addAction(suggestion, &edit, [&edit, &marker, at, length, suggestion] {
             ReplaceSpan(edit, at, length, suggestion);

@@ -223,3 +223,18 @@ TEST_F(WrenspellRun, ListModeAndChosenDictionary) {
     // The configuration built on the first start still names the program's own dictionary.
     EXPECT_EQ(Run("-l < in.txt").Out, "tset\nwrod\n");
 }
+
+TEST_F(WrenspellRun, RankedSuggestionsWithDashR) {
+    // "tset" is one exchange from "test" and one letter from "set": the exchange, and the
+    // commoner word, come first whichever order the dialog has.
+    Write("english.frq", "test 30\nset 20\ntext 25\n");
+    Write("a.txt", "one tset two txet\n");
+    TResult r = Run("-s -r a.txt");
+    EXPECT_EQ(r.Out.rfind("a.txt:1:5: tset: test, ", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find("\na.txt:1:14: txet: text"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Status, 1);
+    // -r ranks what -s prints: alone it is a wrong command line.
+    r = Run("-r a.txt");
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_NE(r.Out.find("-r ranks the suggestions of -s"), std::string::npos) << r.Out;
+}

@@ -5,6 +5,7 @@
 //   FILE:LINE:COLUMN: WORD
 //
 // With -s each line also carries the immediate suggestions: FILE:LINE:COLUMN: WORD: S1, S2, ...
+// With -r as well they are ranked by likelihood instead, as the right-click menu shows them.
 // A word that repeats the word before it is printed with " (repeated)" after it. Lines and
 // columns count characters from 1. Automatic corrections are made silently, as in the editor,
 // and the files are never written.
@@ -28,6 +29,7 @@
 #include "spell/engine/spellchecker.h"
 #include "spell/parsers/parser.h"
 #include "tools/wrenspell/headlessdialog.h"
+#include "tools/wrenspell/rankedlist.h"
 #include "tools/wrenspell/textfile.h"
 
 #include <charconv>
@@ -41,12 +43,13 @@
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fputs("usage: wrenspell [-d DICT] [-s] FILE...\n"
+    std::fputs("usage: wrenspell [-d DICT] [-s [-r]] FILE...\n"
                "       wrenspell [-d DICT] -l < TEXT\n"
                "Prints FILE:LINE:COLUMN: WORD for each word the spell checker does not know.\n"
                "  -d DICT    check with this main dictionary alone (a .dct file or its name)\n"
                "  -l         list mode: check standard input, print each misspelt word\n"
                "  -s         also print the immediate suggestions for each word\n"
+               "  -r         with -s: the suggestions ranked by likelihood\n"
                "  --version  print the version and exit\n"
                "Exit status: 0 nothing found, 1 words found, 2 error.\n",
                to);
@@ -79,6 +82,7 @@ std::string DictionaryPath(const std::string& name) {
 
 struct TCheckOptions {
     bool WithSuggestions = false;
+    bool Ranked = false;
     bool ListMode = false;
     std::string Dictionary; // empty: the configuration's main dictionaries
 };
@@ -86,7 +90,8 @@ struct TCheckOptions {
 class TCommandLineCheck {
 public:
     TCommandLineCheck(THeadlessApplication& app, const TCheckOptions& options)
-        : FApp(app), FWithSuggestions(options.WithSuggestions), FListMode(options.ListMode) {
+        : FApp(app), FWithSuggestions(options.WithSuggestions), FRanked(options.Ranked),
+          FListMode(options.ListMode) {
         FChecker.BackgroundSuggestions = false;
         FChecker.EndShowMessage = emNever;
         FChecker.InitialPosition = ipIgnore;
@@ -102,7 +107,7 @@ public:
         // The dialog's immediate suggestions are made only when they are printed. The change
         // lives in this process: the configuration is not marked modified, so never saved.
         if (TConfiguration* configuration = FChecker.Configuration()) {
-            configuration->Options.Set(soAutoSuggest, FWithSuggestions);
+            configuration->Options.Set(soAutoSuggest, FWithSuggestions && !FRanked);
             if (!options.Dictionary.empty()) UseMainDictionaryAlone(*configuration, options);
         }
         FChecker.SetAlwaysActive(true); // open the dictionaries once for every file
@@ -175,8 +180,9 @@ private:
         if (repeated) {
             FOut += " (repeated)";
         } else if (FWithSuggestions) {
-            TStringList list = FForm.Suggestions().Items();
-            if (list.Empty()) FChecker.SuggestFromDictionaries(word, list);
+            TStringList list =
+                FRanked ? RankedSuggestionsToPrint(FChecker, word) : FForm.Suggestions().Items();
+            if (list.Empty() && !FRanked) FChecker.SuggestFromDictionaries(word, list);
             FOut += ':';
             for (int i = 0; i < list.Count(); ++i) {
                 FOut += i ? ", " : " ";
@@ -210,6 +216,7 @@ private:
 
     THeadlessApplication& FApp;
     bool FWithSuggestions;
+    bool FRanked;
     bool FListMode;
     THeadlessSpellDialog FForm;
     TSpellChecker FChecker;
@@ -236,6 +243,8 @@ int main(int argc, char** argv) {
             optionsEnd = true;
         } else if (arg == "-s") {
             options.WithSuggestions = true;
+        } else if (arg == "-r") {
+            options.Ranked = true;
         } else if (arg == "-l") {
             options.ListMode = true;
         } else if (arg == "-d" || (arg.rfind("-d", 0) == 0 && arg.size() > 2)) {
@@ -256,6 +265,11 @@ int main(int argc, char** argv) {
             Usage(stderr);
             return 2;
         }
+    }
+    if (options.Ranked && !options.WithSuggestions) {
+        std::fputs("wrenspell: -r ranks the suggestions of -s\n", stderr);
+        Usage(stderr);
+        return 2;
     }
     if (options.ListMode && (options.WithSuggestions || !files.empty())) {
         std::fputs("wrenspell: -l reads standard input only and prints words alone\n", stderr);

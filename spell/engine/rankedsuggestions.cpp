@@ -1,0 +1,61 @@
+#include "spell/engine/rankedsuggestions.h"
+
+#include "spell/dictionaries/configuration.h"
+#include "spell/dictionaries/dictionary.h"
+#include "spell/engine/spellchecker.h"
+#include "spell/ranking/candidatesearch.h"
+#include "spell/ranking/ranker.h"
+
+namespace {
+
+// Words of up to this many letters are searched one error away only: two errors from a short
+// word reach hundreds of unrelated words, and the few real corrections among them come from
+// the dialog's candidates.
+constexpr std::size_t OneErrorLength = 4;
+// Enough for the two-error neighbourhood of any ordinary word; a bound on the ranking's work.
+constexpr std::size_t MaxCandidates = 1500;
+
+std::string FrequencyFileOf(const std::string& dictionaryFile) {
+    const std::size_t dot = dictionaryFile.rfind('.');
+    const std::size_t slash = dictionaryFile.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return dictionaryFile + ".frq";
+    return dictionaryFile.substr(0, dot) + ".frq";
+}
+
+} // namespace
+
+TStringList RankedSuggestions(TSpellChecker& speller, const std::string& word, int max,
+                              const TTypingWeights& weights) {
+    TStringList result;
+    if (max <= 0 || word.empty()) return result;
+    const TStringList immediate = speller.ImmediateSuggestionsFor(word);
+    if (speller.MainDictionaries().empty()) return result;
+
+    std::vector<std::string> candidates(immediate.begin(), immediate.end());
+    const int edits = word.size() <= OneErrorLength ? 1 : 2;
+    const bool primaryOnly =
+        speller.Configuration() && speller.Configuration()->Options.Contains(soPrimaryOnly);
+    std::vector<std::string> found;
+    for (const auto& dictionary : speller.MainDictionaries()) {
+        FindWordsWithinEdits(*dictionary, word, edits, MaxCandidates, found);
+        if (primaryOnly) break;
+    }
+    const std::string lower = speller.GetLowerCase(word);
+    for (std::string& candidate : found) {
+        // As the dialog does: a word typed with capitals gets them back, proper names keep theirs.
+        if (lower != word && speller.GetLowerCase(candidate) == candidate)
+            TSpellChecker::MatchCase(candidate, word);
+        candidates.push_back(std::move(candidate));
+    }
+
+    std::shared_ptr<const TWordFrequency> frequency;
+    for (const auto& dictionary : speller.MainDictionaries()) {
+        frequency = TWordFrequency::ForFile(FrequencyFileOf(dictionary->FileName()));
+        if (!frequency->Empty()) break;
+    }
+    const auto ranked = RankCandidates(word, candidates, frequency.get(), weights);
+    for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < max; ++i)
+        result.Add(ranked[i].Word);
+    return result;
+}

@@ -1,0 +1,61 @@
+// The ranked suggestions of a speller: its dictionaries' words two errors away and the dialog's
+// candidates, ordered by the typing-error model and the table beside the main dictionary.
+
+#include "spell/engine/rankedsuggestions.h"
+#include "tests/spell/engine/enginetestsupport.h"
+
+#include <set>
+
+namespace enginetest {
+namespace {
+
+class RankedSuggestionsTest : public TEngineTest {
+protected:
+    std::vector<std::string> Words() const override {
+        auto words = TEngineTest::Words();
+        words.insert(words.end(), {"tee", "teeth", "they", "thee"});
+        return words;
+    }
+    void SetUp() override {
+        TEngineTest::SetUp();
+        WriteFile(Dir.File("english.frq"), "# test\nthe 42\nthey 30\ntea 20\nthen 28\nthee 8\n");
+    }
+    std::vector<std::string> Ranked(const std::string& word, int max = 5) {
+        const TStringList list = RankedSuggestions(*Speller, word, max);
+        return {list.begin(), list.end()};
+    }
+};
+
+TEST_F(RankedSuggestionsTest, TheLikeliestWordComesFirst) {
+    struct TCase {
+        const char* Typed;
+        const char* First;
+    };
+    const TCase cases[] = {
+        {"teh", "the"},     // exchanged letters, and the commonest word
+        {"Teh", "The"},     // the typed capital comes back
+        {"jmpus", "jumps"}, // two errors: beyond the dialog's immediate list
+        {"pariss", "Paris"}, // a proper name keeps its capital
+        {"wrod", "word"},
+    };
+    for (const TCase& c : cases) {
+        const auto ranked = Ranked(c.Typed);
+        ASSERT_FALSE(ranked.empty()) << c.Typed;
+        EXPECT_EQ(ranked.front(), c.First) << c.Typed;
+    }
+    EXPECT_TRUE(Speller->ImmediateSuggestionsFor("jmpus").Empty());
+}
+
+TEST_F(RankedSuggestionsTest, TheListHoldsAtMostMaxDistinctKnownWords) {
+    const auto ranked = Ranked("thew", 3);
+    EXPECT_EQ(ranked.size(), 3u);
+    std::set<std::string> distinct(ranked.begin(), ranked.end());
+    EXPECT_EQ(distinct.size(), ranked.size());
+    for (const auto& word : ranked)
+        EXPECT_TRUE(Speller->IsKnownWord(word)) << word;
+    EXPECT_TRUE(Ranked("teh", 0).empty());
+    EXPECT_TRUE(Ranked("", 5).empty());
+}
+
+} // namespace
+} // namespace enginetest
