@@ -14,6 +14,7 @@ set -euo pipefail
 source "$E2E_LIB"
 wren="$1"; work="$2"
 export XDG_CONFIG_HOME="$work/config"
+export XDG_STATE_HOME="$work/state" # a recovery copy left by another run would be offered at start
 target="$work/keyboard.rtf"
 fail() { echo "$1" >&2; [ -f "$target" ] && cat "$target" >&2; exit 1; }
 
