@@ -208,7 +208,7 @@ TEST_F(DocumentFilesTest, OpenLoadsTheChosenFile) {
     EXPECT_EQ(Script->FileDialogs[0].Filter, "Wren files|*.rtf;*.txt");
     EXPECT_EQ(Script->FileDialogs[0].DefaultExt, "rtf;txt");
     EXPECT_TRUE(Script->FileDialogs[0].FileMustExist);
-    EXPECT_EQ(Script->FileDialogs[0].InitialDir, Form->ProgramDir);
+    EXPECT_TRUE(IsUsersDocumentsFolder(Script->FileDialogs[0].InitialDir)); // installed layout
     EXPECT_EQ(Form->RichEdit1->Text(), "Dear reader");
     EXPECT_TRUE(IsBoldAt(0));
     EXPECT_EQ(Caption(), "Wren - " + path);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -185,6 +186,12 @@ protected:
     TScriptedDialogs* Script = nullptr;
     std::unique_ptr<Tzmainform> Form;
 };
+
+// The folder an installed Wren's first Open starts in: the user's documents, or home without one.
+inline bool IsUsersDocumentsFolder(const QString& folder) {
+    return folder == QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) ||
+           folder == QDir::homePath();
+}
 
 inline TFileDialogResult Chosen(const QString& path, int filterIndex = 1) {
     return TFileDialogResult{path, filterIndex};

@@ -17,7 +17,10 @@ TEST_F(MainWindowTest, CaptionIsTheBareTitleUntilTheWindowIsShown) {
     EXPECT_TRUE(Script->Shown.empty());
     EXPECT_TRUE(Form->ProgramDir.endsWith('/'));
     EXPECT_EQ(Form->HelpFile, Form->ProgramDir + "wren.hlp");
-    EXPECT_EQ(Form->OpenDialog1.InitialDir, Form->ProgramDir);
+    // The tests run where no dictionary lies beside the binary, as an installed Wren does: the
+    // first Open starts in the user's documents (or home), not in the program's data folder.
+    EXPECT_TRUE(IsUsersDocumentsFolder(Form->OpenDialog1.InitialDir))
+        << Form->OpenDialog1.InitialDir.toStdString();
 }
 
 TEST_F(MainWindowTest, CommandLineTextFileIsLoadedAndNamedAsTyped) {
