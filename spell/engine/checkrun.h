@@ -54,6 +54,9 @@ private:
     void ConfigureParser();
     // Writes the word check's automatic replacement over the word at the parser.
     void WriteReplacement(std::string_view word);
+    // Makes the replacements the parser holds back, wherever the host may look at the text: the
+    // loop's yields to the host's messages, a stop shown, the end of the run.
+    void ShowTextToHost();
     // Whether the check loop lets pending messages through after this word.
     bool YieldNow();
     static std::uint32_t WordsBeforeYield(std::uint64_t& state);

@@ -196,6 +196,8 @@ void TParser::AddUndo() {
         UndoList.pop_front();
 }
 
+void TParser::ApplyHeldEdits() {}
+
 bool TParser::CanUndo() {
     return UndoList.size() > 1;
 }
