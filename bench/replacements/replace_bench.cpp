@@ -1,10 +1,14 @@
 // Runs of automatic replacements that change a word's length, made the way the check loop makes
 // them (undo record, select, replace, next word behind the replacement):
 //
-//   BM_StringParserRun/<misspelled every n words>  "teh" -> "thee" over a 4 MB string
-//   BM_QTextEditRun/<replacements>                 the same through the memo parser over a
-//                                                  QTextEdit laid out at 800 pixels, wrapping
-//   BM_QTextEditCursorsAlone/<replacements>        the same edits through text cursors alone
+//   BM_StringParserRun/<MB>/<misspelled every n words>/<yields>
+//                                  "teh" -> "thee" over a string of 1, 2 or 4 MB, with the
+//                                  replacements held back as the check loop lets the parser
+//                                  (HoldEdits); with yields, the text is made whole about every
+//                                  33rd word, where the loop lets the host's messages through
+//   BM_QTextEditRun/<replacements>   the same through the memo parser over a QTextEdit laid out
+//                                  at 800 pixels, wrapping
+//   BM_QTextEditCursorsAlone/<replacements>   the same edits through text cursors alone
 //
 // The text is made here: ordinary words in paragraphs of 60, with "teh" every n words. A run
 // whose time grows with the square of the text shows up as a rising time per replacement.
@@ -41,10 +45,14 @@ std::string Text(std::size_t bytes, int gap, const char* separator) {
     return out;
 }
 
-// The check loop's automatic replacement of every "teh"; returns the number made.
-int ReplaceAll(TParser& p) {
+// The check loop's automatic replacement of every "teh"; returns the number made. With
+// yields, the held replacements are made about every 33rd word, as where the loop yields.
+int ReplaceAll(TParser& p, bool yields = false) {
     int replaced = 0;
+    int words = 0;
+    p.HoldEdits = true;
     for (std::string_view w = p.NextWordView(); !p.Finished; w = p.NextWordView()) {
+        if (yields && ++words % 33 == 0) p.ApplyHeldEdits();
         if (w != "teh") continue;
         p.CurrentWord.assign(w);
         p.AddUndo();
@@ -53,6 +61,7 @@ int ReplaceAll(TParser& p) {
         p.ReplaceWord("thee");
         ++replaced;
     }
+    p.HoldEdits = false;
     return replaced;
 }
 
@@ -64,14 +73,16 @@ void Report(benchmark::State& state, int replaced) {
 }
 
 void BM_StringParserRun(benchmark::State& state) {
-    const std::string original = Text(4u << 20, static_cast<int>(state.range(0)), "\r\n");
+    const std::string original =
+        Text(static_cast<std::size_t>(state.range(0)) << 20, static_cast<int>(state.range(1)),
+             "\r\n");
     int replaced = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::string text = original;
         state.ResumeTiming();
         TStringParser p(text);
-        replaced = ReplaceAll(p);
+        replaced = ReplaceAll(p, state.range(2) != 0);
         benchmark::DoNotOptimize(text.data());
     }
     Report(state, replaced);
@@ -134,7 +145,10 @@ void BM_QTextEditCursorsAlone(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_StringParserRun)->Arg(35)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringParserRun)
+    ->ArgsProduct({{1, 2, 4}, {35, 4}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextEditRun)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextEditCursorsAlone)
     ->Arg(5000)

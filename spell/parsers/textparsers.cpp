@@ -92,19 +92,6 @@ void TStringParser::ApplyHeldEdits() {
     FHeldFrom = FHeldEnd = 0;
 }
 
-std::unique_ptr<TUndo> TStringParser::Undo() {
-    // An undo edits behind the walk and reports each record as it goes: nothing is held.
-    ApplyHeldEdits();
-    const bool hold = HoldEdits;
-    HoldEdits = false;
-    struct TRestore {
-        bool& Flag;
-        bool Value;
-        ~TRestore() { Flag = Value; }
-    } restore{HoldEdits, hold};
-    return TParser::Undo();
-}
-
 void TStringParser::MoveToWordStart() {
     ApplyHeldEdits();
     MoveToWordStartInText(TextRef);

@@ -24,7 +24,6 @@ public:
     std::string WordBefore() override;
     bool DeleteSpace() override;
     void InsertSpace() override;
-    std::unique_ptr<TUndo> Undo() override;
     void ApplyHeldEdits() override;
 
     std::string& TextRef;
