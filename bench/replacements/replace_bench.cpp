@@ -6,8 +6,8 @@
 //                                  replacements held back as the check loop lets the parser
 //                                  (HoldEdits); with yields, the text is made whole about every
 //                                  33rd word, where the loop lets the host's messages through
-//   BM_QTextEditRun/<replacements>   the same through the memo parser over a QTextEdit laid out
-//                                  at 800 pixels, wrapping
+//   BM_QTextEditRun/<replacements>/<yields>   the same through the memo parser over a
+//                                  QTextEdit laid out at 800 pixels, wrapping
 //   BM_QTextEditCursorsAlone/<replacements>   the same edits through text cursors alone
 //
 // The text is made here: ordinary words in paragraphs of 60, with "teh" every n words. A run
@@ -52,14 +52,16 @@ int ReplaceAll(TParser& p, bool yields = false) {
     int words = 0;
     p.HoldEdits = true;
     for (std::string_view w = p.NextWordView(); !p.Finished; w = p.NextWordView()) {
+        if (w == "teh") {
+            p.CurrentWord.assign(w);
+            p.AddUndo();
+            p.SetUndoKind(ukAutomaticReplace);
+            p.SelectWord();
+            p.ReplaceWord("thee");
+            ++replaced;
+        }
+        // After the word, as the loop yields: the view of it goes with the held text.
         if (yields && ++words % 33 == 0) p.ApplyHeldEdits();
-        if (w != "teh") continue;
-        p.CurrentWord.assign(w);
-        p.AddUndo();
-        p.SetUndoKind(ukAutomaticReplace);
-        p.SelectWord();
-        p.ReplaceWord("thee");
-        ++replaced;
     }
     p.HoldEdits = false;
     return replaced;
@@ -90,6 +92,7 @@ void BM_StringParserRun(benchmark::State& state) {
 
 void BM_QTextEditRun(benchmark::State& state) {
     const int replacements = static_cast<int>(state.range(0));
+    const bool yields = state.range(1) != 0;
     constexpr int gap = 10;
     // Words of five characters and a space on average: enough text for the replacements asked.
     const QString text = QString::fromLatin1(
@@ -105,7 +108,7 @@ void BM_QTextEditRun(benchmark::State& state) {
         memo.LineCount(); // laid out and its lines read before the run, as after a first walk
         state.ResumeTiming();
         TCustomMemoParser p(&memo);
-        replaced = ReplaceAll(p);
+        replaced = ReplaceAll(p, yields);
     }
     Report(state, replaced);
 }
@@ -149,7 +152,10 @@ BENCHMARK(BM_StringParserRun)
     ->ArgsProduct({{1, 2, 4}, {35, 4}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QTextEditRun)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextEditRun)
+    ->ArgsProduct({{5000, 20000}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextEditCursorsAlone)
     ->Arg(5000)
     ->Arg(20000)
