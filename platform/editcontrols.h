@@ -63,7 +63,7 @@ public:
         for (const TRangeEdit& e : edits) {
             SetSelStart(e.Start + shift);
             SetSelLength(e.Length);
-            ReplaceSel(e.Text, true);
+            ReplaceSel(e.Text, false);
             shift += static_cast<int>(e.Text.size()) - e.Length;
         }
     }
