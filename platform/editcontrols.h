@@ -56,8 +56,8 @@ public:
         std::string Text;
     };
     // Makes the replacements, given by their places in the text as it stands, in order and
-    // not overlapping, as one edit: the selection ends behind the last. Controls that lay out
-    // their text after each edit override it to lay it out once.
+    // not overlapping; the selection ends behind the last. Made here one by one through the
+    // selection; a control that lays out its text after each edit makes them as one edit.
     virtual void ReplaceRanges(const std::vector<TRangeEdit>& edits) {
         int shift = 0;
         for (const TRangeEdit& e : edits) {
