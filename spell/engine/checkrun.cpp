@@ -257,6 +257,7 @@ void TCheckRun::Continue() {
         // Within the loop the host looks at the text only where the loop lets it (see
         // ShowTextToHost): the parser may hold its automatic replacements back in between.
         FParser->HoldEdits = true;
+        FPacer.Restart();
         std::string_view word = FParser->NextWordView();
         while (!FParser->Finished) {
             const TWordCheck::TVerdict verdict = words.Examine(word, previous, *FParser);
@@ -272,15 +273,18 @@ void TCheckRun::Continue() {
             } else {
                 previous = word;
             }
-            if (YieldNow()) {
+            // A drawn yield the pacer holds back lets nothing through and makes nothing.
+            if (YieldNow() && FPacer.Due()) {
                 if (previous.data() != FPreviousWord.data()) {
                     FPreviousWord.assign(previous);
                     previous = FPreviousWord;
                 }
                 ShowTextToHost();
+                FPacer.Shown();
                 Application().ProcessMessages();
                 // Cancelled meanwhile, or a nested check (Start) has taken over.
                 if (!FParser || FLoopGeneration != generation) return;
+                FPacer.Yielded();
             }
             word = FParser->NextWordView();
         }

@@ -146,7 +146,8 @@ TEST_F(CheckRunTest, RepeatedWordRuleAcrossReplacementsThatMoveTheText) {
 }
 
 // The loop may hold its automatic replacements back between the points where the host can look
-// at the text: at each yield the host sees it whole, with every replacement so far made.
+// at the text: at each yield that goes to the host it sees it whole, with every replacement so
+// far made.
 TEST_F(CheckRunTest, HostSeesTheTextWholeAtEveryYieldOfARunOfReplacements) {
     std::string original = "teh";
     for (int i = 0; i < 300; ++i)
@@ -155,7 +156,13 @@ TEST_F(CheckRunTest, HostSeesTheTextWholeAtEveryYieldOfARunOfReplacements) {
     std::string text = original;
     Speller->Configuration()->Options.Exclude(soRecheck); // "thee" is not in the test's words
     int draws = 0;
-    Speller->RandomSource = [&] { return ++draws % 10 == 0 ? 0.01 : 0.9; };
+    // A second passes at every word the loop checks: every drawn yield is due.
+    auto now = std::chrono::steady_clock::time_point{};
+    Speller->YieldClock = [&] { return now; };
+    Speller->RandomSource = [&] {
+        now += std::chrono::seconds(1);
+        return ++draws % 10 == 0 ? 0.01 : 0.9;
+    };
     int looks = 0;
     App.OnProcessMessages = [&] {
         if (!Speller->Running()) return;
