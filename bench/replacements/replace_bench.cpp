@@ -4,8 +4,9 @@
 //   BM_StringParserRun/<MB>/<misspelled every n words>/<yields>
 //                                  "teh" -> "thee" over a string of 1, 2 or 4 MB, with the
 //                                  replacements held back as the check loop lets the parser
-//                                  (HoldEdits); with yields, the text is made whole about every
-//                                  33rd word, where the loop lets the host's messages through
+//                                  (HoldEdits); yields 1: the text is made whole every 33rd
+//                                  word, where the loop draws a yield to the host's messages;
+//                                  yields 2: only at the drawn yields the loop's pacer lets go
 //   BM_QTextEditRun/<replacements>/<yields>   the same through the memo parser over a
 //                                  QTextEdit laid out at 800 pixels, wrapping
 //   BM_QTextEditCursorsAlone/<replacements>   the same edits through text cursors alone
@@ -16,6 +17,7 @@
 //   replace_bench [benchmark options]
 
 #include "platform/qt/qteditcontrols.h"
+#include "spell/engine/checkrunpacer.h"
 #include "spell/parsers/editparsers.h"
 #include "spell/parsers/textparsers.h"
 
@@ -45,11 +47,17 @@ std::string Text(std::size_t bytes, int gap, const char* separator) {
     return out;
 }
 
+enum class TYields { None, EveryDrawn, Paced };
+
 // The check loop's automatic replacement of every "teh"; returns the number made. With
-// yields, the held replacements are made about every 33rd word, as where the loop yields.
-int ReplaceAll(TParser& p, bool yields = false) {
+// yields, the held replacements are made every 33rd word, as where the loop draws a yield,
+// or only where its pacer lets the drawn yield go.
+int ReplaceAll(TParser& p, TYields yields = TYields::None) {
     int replaced = 0;
     int words = 0;
+    const TYieldPacer::TNow steadyClock;
+    TYieldPacer pacer(steadyClock);
+    pacer.Restart();
     p.HoldEdits = true;
     for (std::string_view w = p.NextWordView(); !p.Finished; w = p.NextWordView()) {
         if (w == "teh") {
@@ -61,7 +69,11 @@ int ReplaceAll(TParser& p, bool yields = false) {
             ++replaced;
         }
         // After the word, as the loop yields: the view of it goes with the held text.
-        if (yields && ++words % 33 == 0) p.ApplyHeldEdits();
+        if (yields == TYields::None || ++words % 33 != 0) continue;
+        if (yields == TYields::Paced && !pacer.Due()) continue;
+        p.ApplyHeldEdits();
+        pacer.Shown();
+        pacer.Yielded();
     }
     p.HoldEdits = false;
     return replaced;
@@ -84,7 +96,7 @@ void BM_StringParserRun(benchmark::State& state) {
         std::string text = original;
         state.ResumeTiming();
         TStringParser p(text);
-        replaced = ReplaceAll(p, state.range(2) != 0);
+        replaced = ReplaceAll(p, static_cast<TYields>(state.range(2)));
         benchmark::DoNotOptimize(text.data());
     }
     Report(state, replaced);
@@ -92,7 +104,7 @@ void BM_StringParserRun(benchmark::State& state) {
 
 void BM_QTextEditRun(benchmark::State& state) {
     const int replacements = static_cast<int>(state.range(0));
-    const bool yields = state.range(1) != 0;
+    const auto yields = static_cast<TYields>(state.range(1));
     constexpr int gap = 10;
     // Words of five characters and a space on average: enough text for the replacements asked.
     const QString text = QString::fromLatin1(
@@ -149,11 +161,11 @@ void BM_QTextEditCursorsAlone(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StringParserRun)
-    ->ArgsProduct({{1, 2, 4}, {35, 4}, {0, 1}})
+    ->ArgsProduct({{1, 2, 4}, {35, 4}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextEditRun)
-    ->ArgsProduct({{5000, 20000}, {0, 1}})
+    ->ArgsProduct({{5000, 20000}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextEditCursorsAlone)
