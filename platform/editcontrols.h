@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Single-line edit control.
 class TCustomEdit : public TControl {
@@ -47,6 +48,25 @@ public:
     virtual int LineFromChar(int index) const = 0;
     virtual int FirstVisibleLine() const = 0;
     virtual void LineScroll(int lines) = 0;
+
+    // One replacement of ReplaceRanges: Length characters from Start by Text.
+    struct TRangeEdit {
+        int Start;
+        int Length;
+        std::string Text;
+    };
+    // Makes the replacements, given by their places in the text as it stands, in order and
+    // not overlapping; the selection ends behind the last. Made here one by one through the
+    // selection; a control that lays out its text after each edit makes them as one edit.
+    virtual void ReplaceRanges(const std::vector<TRangeEdit>& edits) {
+        int shift = 0;
+        for (const TRangeEdit& e : edits) {
+            SetSelStart(e.Start + shift);
+            SetSelLength(e.Length);
+            ReplaceSel(e.Text, false);
+            shift += static_cast<int>(e.Text.size()) - e.Length;
+        }
+    }
 };
 
 // Rich edit control: adds the rich-edit form of a character's position.

@@ -1,8 +1,10 @@
 // Fuzzes the string parser's two walks over a text: the check loop's, which reads words where
 // they stand through what it remembers of the text, and the copying one. Both must find the
-// same words with the same positions and flags, also across replacements, and end. The input:
-// a byte of options (tags skipped, addresses skipped, replace every word), a byte n and n word
-// characters (none: the default ones), then the text.
+// same words with the same positions and flags, also across replacements (made at once, or held
+// back by the check loop's walk and made at points between), and end. The input: a byte of
+// options (tags skipped, addresses skipped, replace every third word, hold the loop's
+// replacements back, read a word again now and then), a byte n and n word characters (none:
+// the default ones), then the text.
 
 #include "spell/parsers/textparsers.h"
 
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p->SkipInternet = options & 2;
         if (!chars.empty()) p->SetWordChars(chars);
     }
+    inPlace.HoldEdits = options & 8;
     std::string word;
     for (std::size_t guard = 0;; ++guard) {
         if (guard > 4 * size + 16) std::abort(); // a walk that does not end
@@ -44,8 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             inPlace.CurrentWord = word;
             inPlace.ReplaceWord(replacement);
             copying.ReplaceWord(replacement);
-            if (inPlaceText != copyingText) std::abort();
+            if (guard % 5 == 0) inPlace.ApplyHeldEdits(); // where the loop shows the text
+            if (!inPlace.HoldEdits || guard % 5 == 0) {
+                if (inPlaceText != copyingText) std::abort();
+            }
+        }
+        if ((options & 16) && guard % 7 == 1) { // the word at Position again
+            inPlace.WordLength = 0;
+            copying.WordLength = 0;
         }
     }
+    if (inPlaceText != copyingText) std::abort(); // made whole at the end of the text
     return 0;
 }

@@ -414,6 +414,31 @@ void TQtTextMemoCore::ReplaceSel(const std::string& text) {
         FPlainEdit->setTextCursor(c);
 }
 
+void TQtTextMemoCore::ReplaceRanges(const std::vector<TCustomMemo::TRangeEdit>& edits) {
+    QTextDocument* doc = Document();
+    if (!doc || edits.empty()) return;
+    // One edit block: one step of the widget's undo history, and one change the document lays
+    // out (and this table splices) when the block ends. Edit by edit, each would lay out again
+    // and move every paragraph behind it, which made a run of replacements quadratic.
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    int shift = 0;
+    for (const TCustomMemo::TRangeEdit& e : edits) {
+        const int length = TextLength();
+        const int start = std::clamp(e.Start + shift, 0, length);
+        c.setPosition(start);
+        c.setPosition(std::clamp(start + std::max(e.Length, 0), start, length),
+                      QTextCursor::KeepAnchor);
+        c.insertText(AnsiToQString(e.Text));
+        shift += static_cast<int>(e.Text.size()) - e.Length;
+    }
+    c.endEditBlock();
+    if (FTextEdit)
+        FTextEdit->setTextCursor(c);
+    else if (FPlainEdit)
+        FPlainEdit->setTextCursor(c);
+}
+
 TPoint TQtTextMemoCore::PosFromChar(int index) const {
     QTextDocument* doc = Document();
     if (!doc) return {};

@@ -84,6 +84,7 @@ public:
     void SetSelLength(int length);
     std::string SelText() const;
     void ReplaceSel(const std::string& text);
+    void ReplaceRanges(const std::vector<TCustomMemo::TRangeEdit>& edits);
     TPoint PosFromChar(int index) const;
 
     int LineCount() const;
@@ -157,6 +158,9 @@ public:
     std::string SelText() const override { return FCore.SelText(); }
     // Every replacement enters the widget's undo history, whatever canUndo says.
     void ReplaceSel(const std::string& text, bool) override { FCore.ReplaceSel(text); }
+    void ReplaceRanges(const std::vector<TCustomMemo::TRangeEdit>& edits) override {
+        FCore.ReplaceRanges(edits);
+    }
     TPoint PosFromChar(int index) const override { return FCore.PosFromChar(index); }
 
     int LineCount() const override { return FCore.LineCount(); }

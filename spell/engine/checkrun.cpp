@@ -162,12 +162,15 @@ void TCheckRun::ConfigureParser() {
     ApplyWordCharacters();
     FParser->UndoDepth = FOwner.FMaxUndo;
     TSpellChecker& owner = FOwner;
+    // A listener is told of a record with the text whole.
     FParser->OnUndoRecorded = [&owner](TParser* sender, void* target, std::uint8_t category,
                                        TUndo* record) {
+        if (!owner.FListeners.empty()) sender->ApplyHeldEdits();
         owner.ActionRecorded(sender, target, category, record);
     };
     FParser->OnUndone = [&owner](TParser* sender, void* target, std::uint8_t category,
                                  TUndo* record) {
+        if (!owner.FListeners.empty()) sender->ApplyHeldEdits();
         owner.ActionUndone(sender, target, category, record);
     };
 }
@@ -251,6 +254,10 @@ void TCheckRun::Continue() {
         // a copy of its own wherever the text may change under it.
         FPreviousWord = FCurrentWord;
         std::string_view previous = FPreviousWord;
+        // Within the loop the host looks at the text only where the loop lets it (see
+        // ShowTextToHost): the parser may hold its automatic replacements back in between.
+        FParser->HoldEdits = true;
+        FPacer.Restart();
         std::string_view word = FParser->NextWordView();
         while (!FParser->Finished) {
             const TWordCheck::TVerdict verdict = words.Examine(word, previous, *FParser);
@@ -266,19 +273,27 @@ void TCheckRun::Continue() {
             } else {
                 previous = word;
             }
-            if (YieldNow()) {
+            // A drawn yield the pacer holds back lets nothing through and makes nothing.
+            if (YieldNow() && FPacer.Due()) {
                 if (previous.data() != FPreviousWord.data()) {
                     FPreviousWord.assign(previous);
                     previous = FPreviousWord;
                 }
+                ShowTextToHost();
+                FPacer.Shown();
                 Application().ProcessMessages();
                 // Cancelled meanwhile, or a nested check (Start) has taken over.
                 if (!FParser || FLoopGeneration != generation) return;
+                FPacer.Yielded();
             }
             word = FParser->NextWordView();
         }
+        FParser->HoldEdits = false;
+        ShowTextToHost();
     } catch (const std::exception& error) {
         // A damaged dictionary or a failing control: the run ends here, the text as it stands.
+        if (FParser) FParser->HoldEdits = false;
+        ShowTextToHost();
         Application().ShowException(error);
         if (FParser) End(true);
         return;
@@ -290,8 +305,13 @@ void TCheckRun::Continue() {
     FOwner.FPresenter->ShowWord();
 }
 
+void TCheckRun::ShowTextToHost() {
+    if (FParser) FParser->ApplyHeldEdits();
+}
+
 void TCheckRun::End(bool canceled) {
     FCanceled = canceled;
+    ShowTextToHost();
     TDialogPresenter& presenter = *FOwner.FPresenter;
     if (FOwner.OnCheckComplete) FOwner.OnCheckComplete(&FOwner);
     if (!FChained) {

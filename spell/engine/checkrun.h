@@ -4,6 +4,7 @@
 // word check, stops at a word for the dialog presenter, ends the run, and chains runs over
 // component trees and queues.
 
+#include "spell/engine/checkrunpacer.h"
 #include "spell/engine/spellchecker.h"
 
 #include <cstdint>
@@ -54,6 +55,9 @@ private:
     void ConfigureParser();
     // Writes the word check's automatic replacement over the word at the parser.
     void WriteReplacement(std::string_view word);
+    // Makes the replacements the parser holds back, wherever the host may look at the text: the
+    // loop's yields to the host's messages, a stop shown, the end of the run.
+    void ShowTextToHost();
     // Whether the check loop lets pending messages through after this word.
     bool YieldNow();
     static std::uint32_t WordsBeforeYield(std::uint64_t& state);
@@ -72,6 +76,7 @@ private:
     std::vector<TComponent*> FQueuedControls;
     std::uint64_t FRandomState = 0x9E3779B97F4A7C15ull;
     std::uint32_t FWordsToYield = WordsBeforeYield(FRandomState); // words checked before a yield
+    TYieldPacer FPacer{FOwner.YieldClock};
     // Bumped by every Continue: a loop that finds it changed after letting messages through
     // knows that a nested check (Start pressed meanwhile) has taken over.
     std::uint64_t FLoopGeneration = 0;

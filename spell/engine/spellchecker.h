@@ -16,6 +16,7 @@
 #include "spell/bridge/dialogform.h"
 #include "spell/dictionaries/spelloptions.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -266,6 +267,9 @@ public:
     // The check loop's random source: a number uniform in [0, 1) per word; about one word in
     // 33 lets pending messages through. Tests replace it to make runs deterministic.
     std::function<double()> RandomSource;
+    // The clock that paces those yields (the steady clock when empty): a drawn yield goes to
+    // the host only once enough time has passed. Tests set their own to choose which go.
+    std::function<std::chrono::steady_clock::time_point()> YieldClock;
 
 private:
     // The parts, each with one job; they work on the component's properties and on one another

@@ -49,6 +49,7 @@ TCustomMemoParser::TCustomMemoParser(TCustomMemo* memo)
 }
 
 void TCustomMemoParser::SetRange(int start, int end) {
+    ApplyHeldEdits();
     RangeStart = start;
     Position = start;
     RangeEnd = end;
@@ -58,19 +59,23 @@ void TCustomMemoParser::SetRange(int start, int end) {
 }
 
 void TCustomMemoParser::StartAtCaret() {
+    ApplyHeldEdits();
     SetRange(Memo->SelStart(), RangeEnd);
 }
 
 void TCustomMemoParser::LimitToSelection() {
+    ApplyHeldEdits();
     SetRange(Position, Memo->SelStart() + Memo->SelLength());
 }
 
 void TCustomMemoParser::MoveToWordStart() {
+    ApplyHeldEdits();
     TMemoLines lines(*Memo);
     MoveToWordStartInLine(lines.Text(Line));
 }
 
 std::string TCustomMemoParser::WordBefore() {
+    ApplyHeldEdits();
     TMemoLines lines(*Memo);
     // The line of the resume point up to it, then whole lines back to the first word found.
     for (int line = std::min(Line, lines.Count() - 1); line >= 0; --line) {
@@ -83,6 +88,21 @@ std::string TCustomMemoParser::WordBefore() {
 }
 
 void TCustomMemoParser::GetNextWord(std::string& word) {
+    // With edits held, the walk goes on in the control's text as it stands, behind them: from
+    // the end of the word the last one replaced, or from the word found last.
+    bool held = FHolding;
+    if (held && FOnHeldWord) {
+        held = Position - 1 + WordLength == FHeldEnd;
+        if (held) WordLength = FHeldWordLength;
+    } else if (held) {
+        held = Position - 1 >= FHeldEnd;
+    }
+    if (FHolding && !held) ApplyHeldEdits(); // moved by hand: read the text made whole
+    FOnHeldWord = false;
+    if (held) {
+        Position -= FHeldShift;
+        RangeEnd -= FHeldShift;
+    }
     struct Source : TLineSource {
         explicit Source(TCustomMemo& memo) : Lines(memo) {}
         int Count() override { return Lines.Count(); }
@@ -91,24 +111,34 @@ void TCustomMemoParser::GetNextWord(std::string& word) {
         TMemoLines Lines;
     } source(*Memo);
     NextWordInLines(source, word);
+    if (held) {
+        Position += FHeldShift;
+        RangeEnd += FHeldShift;
+        if (Finished) ApplyHeldEdits();
+    }
 }
 
 void TCustomMemoParser::SelectWord() {
+    if (FHolding) return; // the held replacements leave the selection behind the last one
     Memo->SetSelStart(Position - 1);
     Memo->SetSelLength(WordLength);
 }
 
 void TCustomMemoParser::ReplaceWord(const std::string& text) {
+    if (HoldEdits && !Replaying && HoldReplacement(text)) return;
+    ApplyHeldEdits();
     TParser::ReplaceWord(text);
     Memo->ReplaceSel(text, false);
     WordLength = static_cast<int>(text.size());
 }
 
 void TCustomMemoParser::GetSelectedText(std::string& s) {
+    ApplyHeldEdits();
     s = Memo->SelText();
 }
 
 bool TCustomMemoParser::DeleteSpace() {
+    ApplyHeldEdits();
     if (Line < 0 || Line >= Memo->LineCount() || Column < 1) return false;
     const std::string s = Memo->Line(Line);
     if (Column > static_cast<int>(s.size()) || s[Column - 1] != ' ') return false;
@@ -116,6 +146,7 @@ bool TCustomMemoParser::DeleteSpace() {
 }
 
 void TCustomMemoParser::InsertSpace() {
+    ApplyHeldEdits();
     InsertSpaceAlone();
 }
 
@@ -128,6 +159,7 @@ TPoint TCustomMemoParser::CharPos(int index) const {
 }
 
 void TCustomMemoParser::GetWordRect(TRect& rect) {
+    ApplyHeldEdits();
     const int start = Memo->SelStart();
     const TPoint p1 = Memo->ClientToScreen(CharPos(start));
     const TPoint p2 = Memo->ClientToScreen(CharPos(start + Memo->SelLength()));
@@ -135,8 +167,48 @@ void TCustomMemoParser::GetWordRect(TRect& rect) {
 }
 
 void TCustomMemoParser::ScrollToWord() {
+    ApplyHeldEdits();
     const int k = Memo->LineFromChar(Memo->SelStart());
     Memo->LineScroll(k - HalfPage - Memo->FirstVisibleLine());
+}
+
+bool TCustomMemoParser::HoldReplacement(const std::string& text) {
+    if (Position < 1 || WordLength < 0) return false;
+    const int at = Position - 1;
+    if (FHolding && at < FHeldEnd) return false;
+    TParser::ReplaceWord(text);
+    if (!FHolding) {
+        FHolding = true;
+        FHeldShift = 0;
+        FHeldFrom = at;
+    }
+    FHeld.push_back({at - FHeldShift, WordLength, text});
+    FHeldShift += static_cast<int>(text.size()) - WordLength;
+    FHeldEnd = at + static_cast<int>(text.size());
+    FHeldWordLength = WordLength;
+    FOnHeldWord = true;
+    WordLength = static_cast<int>(text.size());
+    return true;
+}
+
+void TCustomMemoParser::PlaceInLines(int position, int& line, int& column) const {
+    line = Memo->LineFromChar(std::max(position - 1, 0));
+    column = position - Memo->LineIndex(line);
+}
+
+void TCustomMemoParser::ApplyHeldEdits() {
+    if (!FHolding) return;
+    FHolding = false;
+    FOnHeldWord = false;
+    std::vector<TCustomMemo::TRangeEdit> edits;
+    edits.swap(FHeld);
+    Memo->ReplaceRanges(edits);
+    // Lines and columns from the first replacement on were counted in the text as it stood.
+    for (const auto& r : UndoList)
+        if (r->Position - 1 >= FHeldFrom) PlaceInLines(r->Position, r->Line, r->Column);
+    if (!Finished) PlaceInLines(Position, Line, Column);
+    FHeldShift = 0;
+    FHeldFrom = FHeldEnd = 0;
 }
 
 // ---- TCustomRichEditParser --------------------------------------------------------------------

@@ -10,8 +10,15 @@
 #include "spell/parsers/parser.h"
 
 #include <string>
+#include <vector>
 
 // A multi-line control read line by line through its displayed lines.
+//
+// Under HoldEdits the replacements of a stretch of the walk are held back and made together,
+// through the control's ReplaceRanges: a control that lays out its text after every edit then
+// lays it out once for the stretch, not once for each word. While edits are held, Line and
+// Column count in the control's text as it stands (where the walk goes on) and Position in the
+// text as it will be.
 class TCustomMemoParser : public TParser {
 public:
     explicit TCustomMemoParser(TCustomMemo* memo);
@@ -30,6 +37,7 @@ public:
     bool DeleteSpace() override;
     void InsertSpace() override;
     void GetSelectedText(std::string& s) override;
+    void ApplyHeldEdits() override;
 
     TCustomMemo* Memo;
     int LineHeight = 0;
@@ -39,6 +47,22 @@ protected:
     // Client position of a character: the edit-control form here, the rich-edit form in the
     // rich edit parser.
     virtual TPoint CharPos(int index) const;
+
+private:
+    // Holds the replacement of the current word back when it lies behind the held ones; false
+    // when it must be made at once.
+    bool HoldReplacement(const std::string& text);
+    // The line and column of a 1-based position in the control's text.
+    void PlaceInLines(int position, int& line, int& column) const;
+
+    bool FHolding = false;
+    std::vector<TCustomMemo::TRangeEdit> FHeld; // in the control's text as it stands
+    int FHeldShift = 0; // characters the held replacements add (negative: take away)
+    int FHeldFrom = 0;  // 0-based index of the first held replacement
+    int FHeldEnd = 0;   // 0-based index behind the last one, in the text as it will be
+    // The walk stands on the last held replacement; the word it replaced was this long.
+    bool FOnHeldWord = false;
+    int FHeldWordLength = 0;
 };
 
 // The memo parser with the rich-edit form of a character's position for the word rectangle.

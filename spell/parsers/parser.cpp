@@ -196,11 +196,21 @@ void TParser::AddUndo() {
         UndoList.pop_front();
 }
 
+void TParser::ApplyHeldEdits() {}
+
 bool TParser::CanUndo() {
     return UndoList.size() > 1;
 }
 
 std::unique_ptr<TUndo> TParser::Undo() {
+    // An undo edits behind the walk and reports each record as it goes: nothing is held back.
+    ApplyHeldEdits();
+    struct TRestoreHold {
+        bool& Flag;
+        bool Value;
+        ~TRestoreHold() { Flag = Value; }
+    } restore{HoldEdits, HoldEdits};
+    HoldEdits = false;
     // Each automatic correction is undone together with the decision before it: the loop stands
     // for the recursion of the chain, one level per correction.
     for (;;) {

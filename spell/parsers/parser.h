@@ -123,6 +123,8 @@ public:
     // Takes back the decision before the word on display; the caller owns the returned record.
     virtual std::unique_ptr<TUndo> Undo();
     virtual bool CanUndo();
+    // Makes any replacements held back under HoldEdits, so the target holds the whole text.
+    virtual void ApplyHeldEdits();
 
     // State, read and written by the spell checker.
     void* Target;
@@ -146,6 +148,13 @@ public:
     std::string QuoteChars = ">";
     TUndoEvent OnUndoRecorded;
     TUndoEvent OnUndone;
+    // The check loop's word that the host looks at the text only where the loop calls
+    // ApplyHeldEdits (before it lets the host's messages through, shows a stop, calls an event
+    // and ends). Until then a parser may hold forward replacements back and make them together:
+    // a run of replacements that change the text's length then costs time in proportion to the
+    // text, not to the text times the replacements. Every other operation of the parser that
+    // reads or edits the text makes the held replacements first. Off, every edit shows at once.
+    bool HoldEdits = false;
 
 protected:
     // Membership in WordChars (exact bytes).

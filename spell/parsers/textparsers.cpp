@@ -10,15 +10,53 @@ TStringParser::TStringParser(std::string& text) : TParser(&text), TextRef(text) 
     RangeEnd = static_cast<int>(text.size());
 }
 
+TStringParser::~TStringParser() {
+    try {
+        ApplyHeldEdits();
+    } catch (...) {
+        // Out of memory with the parser going: the string keeps the text before the held
+        // replacements, whole.
+    }
+}
+
 void TStringParser::GetNextWord(std::string& word) {
-    NextWordInText(TextRef, word);
+    if (!FHolding) {
+        NextWordInText(TextRef, word);
+        return;
+    }
+    const std::string_view found = FindNextWordHeld();
+    if (Finished) return;
+    CurrentWord.assign(found);
+    word = CurrentWord;
 }
 
 std::string_view TStringParser::NextWordView() {
-    return FindNextWordInText(TextRef, true);
+    return FHolding ? FindNextWordHeld() : FindNextWordInText(TextRef, true);
+}
+
+std::string_view TStringParser::FindNextWordHeld() {
+    // The search starts behind the held text (after a replacement, at its end); one that would
+    // start inside it, after WordLength := 0 say, reads the text made whole.
+    const std::ptrdiff_t from = std::max(Position + WordLength, 1) - 1;
+    if (from < static_cast<std::ptrdiff_t>(FHeldFrom + FHeld.size())) {
+        ApplyHeldEdits();
+        return FindNextWordInText(TextRef, true);
+    }
+    // Behind the held text TextRef is as it will be, HeldShift characters earlier: the search
+    // runs there in its positions, which TextRef's bytes never change meanwhile.
+    const int shift = static_cast<int>(HeldShift());
+    Position -= shift;
+    RangeEnd -= shift;
+    const std::string_view found = FindNextWordInText(TextRef, true);
+    Position += shift;
+    RangeEnd += shift;
+    if (Finished) ApplyHeldEdits();
+    return found;
 }
 
 void TStringParser::ReplaceWord(const std::string& text) {
+    if (HoldEdits && !Replaying && HoldReplacement(text)) return;
+    ApplyHeldEdits();
     const int n = static_cast<int>(TextRef.size());
     if (Position < 1 || Position > n + 1) return;
     TParser::ReplaceWord(text);
@@ -26,21 +64,53 @@ void TStringParser::ReplaceWord(const std::string& text) {
     WordLength = static_cast<int>(text.size());
 }
 
+bool TStringParser::HoldReplacement(const std::string& text) {
+    if (Position < 1 || WordLength < 0) return false;
+    const std::size_t at = static_cast<std::size_t>(Position - 1);
+    if (FHolding && at < FHeldFrom + FHeld.size()) return false;
+    const std::size_t atNow = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) - HeldShift());
+    const std::size_t length = static_cast<std::size_t>(WordLength);
+    if (atNow > TextRef.size() || length > TextRef.size() - atNow) return false;
+    TParser::ReplaceWord(text);
+    if (!FHolding) {
+        FHolding = true;
+        FHeldFrom = FHeldEnd = atNow;
+        FHeld.clear();
+    }
+    FHeld.append(TextRef, FHeldEnd, atNow - FHeldEnd);
+    FHeld += text;
+    FHeldEnd = atNow + length;
+    WordLength = static_cast<int>(text.size());
+    return true;
+}
+
+void TStringParser::ApplyHeldEdits() {
+    if (!FHolding) return;
+    TextRef.replace(FHeldFrom, FHeldEnd - FHeldFrom, FHeld);
+    FHolding = false;
+    FHeld.clear(); // keeps its storage for the next stretch of the run
+    FHeldFrom = FHeldEnd = 0;
+}
+
 void TStringParser::MoveToWordStart() {
+    ApplyHeldEdits();
     MoveToWordStartInText(TextRef);
 }
 
 std::string TStringParser::WordBefore() {
+    ApplyHeldEdits();
     return WordBeforeInText(TextRef);
 }
 
 bool TStringParser::DeleteSpace() {
+    ApplyHeldEdits();
     const int n = static_cast<int>(TextRef.size());
     if (Position < 1 || Position > n || TextRef[Position - 1] != ' ') return false;
     return TParser::DeleteSpace();
 }
 
 void TStringParser::InsertSpace() {
+    ApplyHeldEdits();
     const int n = static_cast<int>(TextRef.size());
     std::string text = " ";
     if (Position >= 1 && Position <= n) text += TextRef[Position - 1];

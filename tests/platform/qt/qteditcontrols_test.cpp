@@ -357,6 +357,68 @@ TEST_F(QtEditControls, UndoLastRestoresTheDocument) {
     EXPECT_EQ(edit.toPlainText(), "say the the cat\nsecnd line");
 }
 
+// A long run of length-changing replacements held back as the check loop lets the parser: made
+// in one edit per stretch, the text and its lines are whole wherever the loop shows them, the
+// positions of the walk and its undo records stay right, and both the run's Undo and the
+// document's own undo give back the text exactly.
+TEST_F(QtEditControls, HeldReplacementsAreWholeAtEachShowAndUndoneBothWays) {
+    const std::pair<std::string, std::string> pairs[] = {
+        {"teh", "thee"}, {"untill", "until"}, {"alot", "a lot"}, {"wehn", "when"}};
+    QString original = "start ";
+    std::string replaced = "start ";
+    for (int i = 0; i < 300; ++i) {
+        const auto& [from, to] = pairs[i % 4];
+        const char* filler = i % 7 == 6 ? " and so\n" : " and so on ";
+        original += QString::fromLatin1(from) + filler;
+        replaced += to + filler;
+    }
+    for (bool documentUndo : {false, true}) {
+        SCOPED_TRACE(documentUndo);
+        QTextEdit edit;
+        edit.setPlainText(original);
+        edit.resize(240, 200); // paragraphs wrap, and rewrap as words change their lengths
+        edit.show();
+        TQtTextEditMemo memo(&edit);
+        TCustomMemoParser p(&memo);
+        p.UndoDepth = 1000;
+        p.HoldEdits = true;
+        std::string w;
+        p.GetNextWord(w);
+        p.AddUndo(); // the run's first stop, Ignore pressed
+        for (int i = 0, words = 0; i < 300; ++words) {
+            p.GetNextWord(w);
+            ASSERT_FALSE(p.Finished);
+            if (w == pairs[i % 4].first) {
+                p.CurrentWord = w;
+                p.AddUndo();
+                p.SetUndoKind(ukAutomaticReplace);
+                p.SelectWord();
+                p.ReplaceWord(pairs[i % 4].second);
+                ++i;
+            }
+            if (words % 33 == 32) { // the loop lets the host look here
+                p.ApplyHeldEdits();
+                ExpectSameAsFresh(memo, &edit);
+                ASSERT_EQ(memo.LineIndex(p.Line) + p.Column, p.Position) << i;
+            }
+        }
+        while (!p.Finished) // "and so on" to the end
+            p.GetNextWord(w);
+        EXPECT_EQ(edit.toPlainText().toStdString(), replaced);
+        ExpectSameAsFresh(memo, &edit);
+        p.HoldEdits = false;
+        if (documentUndo) {
+            while (edit.document()->isUndoAvailable())
+                edit.undo();
+        } else {
+            p.AddUndo();
+            ASSERT_TRUE(p.Undo());
+            EXPECT_EQ(p.Position, 1);
+        }
+        EXPECT_EQ(edit.toPlainText(), original);
+    }
+}
+
 // Known gap: under the offscreen platform the first visible line of a freshly shown QTextEdit
 // reads as the last line (199) since the latest adapter changes; to be investigated, not hidden.
 TEST_F(QtEditControls, ScrollingAndRectangles) {

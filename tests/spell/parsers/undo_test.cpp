@@ -167,6 +167,56 @@ TEST_P(UndoOverEveryParser, RepeatedWordDeletionIsUndone) {
     }
 }
 
+// The check loop's long run of automatic replacements that change the words' lengths, with
+// HoldEdits on: at each point the loop shows the text to the host it is whole, the run ends with
+// every replacement made, and one Undo at the last stop gives back the text exactly.
+TEST_P(UndoOverEveryParser, LongRunOfLengthChangingReplacementsIsWholeAtEachShowAndUndone) {
+    const std::pair<std::string, std::string> pairs[] = {
+        {"teh", "thee"}, {"untill", "until"}, {"alot", "a lot"}, {"whitch", "which"}};
+    std::string original = "start ";
+    std::string replaced = original;
+    for (int i = 0; i < 400; ++i) {
+        const auto& [from, to] = pairs[i % 4];
+        const std::string filler = i % 9 == 0 ? "word\r\n" : "word ";
+        original += from + " " + filler;
+        replaced += to + " " + filler;
+    }
+    original += "end";
+    replaced += "end";
+    auto t = Make(original);
+    TParser& p = t->Parser();
+    p.UndoDepth = 1000;
+    p.HoldEdits = true;
+    CheckRun run(p);
+    run.Stop("start");
+    run.Decide(ukChangeAll);
+    // The text as it must be once the first k pairs are replaced.
+    auto after = [&](int k) {
+        std::string text = original;
+        std::size_t at = 0;
+        for (int i = 0; i < k; ++i) {
+            const auto& [from, to] = pairs[i % 4];
+            at = text.find(from + " ", at);
+            text.replace(at, from.size(), to);
+            at += to.size();
+        }
+        return text;
+    };
+    for (int i = 0; i < 400; ++i) {
+        const auto& [from, to] = pairs[i % 4];
+        run.AutoCorrect(from, to);
+        if (i % 37 == 5) { // the loop lets the host look here
+            p.ApplyHeldEdits();
+            ASSERT_EQ(t->Text(), after(i + 1)) << i;
+        }
+    }
+    run.Stop("end");
+    p.ApplyHeldEdits();
+    EXPECT_EQ(t->Text(), replaced);
+    EXPECT_EQ(run.UndoToWord(), "start");
+    EXPECT_EQ(t->Text(), original);
+}
+
 INSTANTIATE_TEST_SUITE_P(Parsers, UndoOverEveryParser,
                          testing::Values(
                              +[](const std::string& t) -> std::unique_ptr<Target> {
