@@ -145,59 +145,6 @@ TEST_F(CheckRunTest, RepeatedWordRuleAcrossReplacementsThatMoveTheText) {
     Dialog->Press(acCancel);
 }
 
-// The loop may hold its automatic replacements back between the points where the host can look
-// at the text: at each yield that goes to the host it sees it whole, with every replacement so
-// far made.
-TEST_F(CheckRunTest, HostSeesTheTextWholeAtEveryYieldOfARunOfReplacements) {
-    std::string original = "teh";
-    for (int i = 0; i < 300; ++i)
-        original += i % 3 ? " cat sat" : " teh";
-    original += " xq";
-    std::string text = original;
-    Speller->Configuration()->Options.Exclude(soRecheck); // "thee" is not in the test's words
-    int draws = 0;
-    // A second passes at every word the loop checks: every drawn yield is due.
-    auto now = std::chrono::steady_clock::time_point{};
-    Speller->YieldClock = [&] { return now; };
-    Speller->RandomSource = [&] {
-        now += std::chrono::seconds(1);
-        return ++draws % 10 == 0 ? 0.01 : 0.9;
-    };
-    int looks = 0;
-    App.OnProcessMessages = [&] {
-        if (!Speller->Running()) return;
-        ++looks;
-        // Whole: as many of the misspellings as it shows replaced are the first ones, and the
-        // rest stand as they were.
-        std::string expected = original;
-        std::size_t at = 0;
-        for (std::size_t seen = text.find("thee"); seen != std::string::npos;
-             seen = text.find("thee", seen + 4)) {
-            at = expected.find("teh", at);
-            expected.replace(at, 3, "thee");
-            at += 4;
-        }
-        ASSERT_EQ(text, expected) << looks;
-        // Every word the loop has passed is replaced.
-        const TParser& parser = *Speller->Parser();
-        const std::size_t passed = static_cast<std::size_t>(parser.Position - 1 + parser.WordLength);
-        ASSERT_EQ(text.substr(0, passed).find("teh"), std::string::npos) << looks;
-    };
-    Speller->CheckRunString(text);
-    ASSERT_EQ(Speller->CurrentWord(), "teh");
-    Dialog->Type("thee");
-    Dialog->Press(acChangeAll);
-    ASSERT_EQ(Speller->CurrentWord(), "xq");
-    EXPECT_GE(looks, 40);
-    std::string replaced = original;
-    for (std::size_t at = replaced.find("teh"); at != std::string::npos;
-         at = replaced.find("teh", at + 4))
-        replaced.replace(at, 3, "thee");
-    EXPECT_EQ(text, replaced); // shown at the stop
-    Dialog->Press(acCancel);
-    EXPECT_EQ(text, replaced);
-}
-
 TEST_F(CheckRunTest, UndoTakesBackAnAutomaticReplacementWithTheStopBeforeIt) {
     std::string text = "teh cat teh xq";
     Speller->CheckRunString(text);
@@ -598,28 +545,6 @@ TEST_F(CheckRunTest, CancelledChainStopsAndFreesTheDialog) {
     Stops("qzx");
     EXPECT_EQ(DialogsCreated, 2);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{Complete(1)});
-}
-
-TEST_F(CheckRunTest, RandomYieldLetsACancelEndTheLoop) {
-    std::string text = "qzx ";
-    for (int i = 0; i < 200; ++i)
-        text += i % 2 ? "cat " : "sat ";
-    text += "qzy";
-    int draws = 0;
-    Speller->RandomSource = [&] { return ++draws % 10 == 0 ? 0.01 : 0.9; };
-    Speller->CheckRunString(text);
-    ASSERT_EQ(Speller->CurrentWord(), "qzx");
-    bool pressed = false;
-    App.OnProcessMessages = [&] {
-        if (!pressed && Speller->Running()) {
-            pressed = true;
-            Dialog->Press(acCancel); // Cancel stays usable while the loop runs
-        }
-    };
-    Dialog->Press(acIgnore);
-    EXPECT_TRUE(pressed);
-    EXPECT_FALSE(Speller->Running());
-    EXPECT_LT(Speller->WordsChecked(), 20);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The pacing of the check loop's yields to the host's messages.
+// The check loop's yields to the host's messages: their pacing, what the host sees at each, and a
+// Cancel taken at one.
 
 #include "enginetestsupport.h"
 #include "spell/engine/checkrunpacer.h"
@@ -78,6 +79,81 @@ TEST_F(CheckRunYieldTest, DrawnYieldsWithinAFrameLetNothingThroughAndLoseNothing
     EXPECT_EQ(text, replaced);
     Dialog->Press(acCancel);
     EXPECT_EQ(text, replaced);
+}
+
+// The loop may hold its automatic replacements back between the points where the host can look
+// at the text: at each yield that goes to the host it sees it whole, with every replacement so
+// far made.
+TEST_F(CheckRunYieldTest, HostSeesTheTextWholeAtEveryYieldOfARunOfReplacements) {
+    std::string original = "teh";
+    for (int i = 0; i < 300; ++i)
+        original += i % 3 ? " cat sat" : " teh";
+    original += " xq";
+    std::string text = original;
+    Speller->Configuration()->Options.Exclude(soRecheck); // "thee" is not in the test's words
+    int draws = 0;
+    // A second passes at every word the loop checks: every drawn yield is due.
+    auto now = std::chrono::steady_clock::time_point{};
+    Speller->YieldClock = [&] { return now; };
+    Speller->RandomSource = [&] {
+        now += std::chrono::seconds(1);
+        return ++draws % 10 == 0 ? 0.01 : 0.9;
+    };
+    int looks = 0;
+    App.OnProcessMessages = [&] {
+        if (!Speller->Running()) return;
+        ++looks;
+        // Whole: as many of the misspellings as it shows replaced are the first ones, and the
+        // rest stand as they were.
+        std::string expected = original;
+        std::size_t at = 0;
+        for (std::size_t seen = text.find("thee"); seen != std::string::npos;
+             seen = text.find("thee", seen + 4)) {
+            at = expected.find("teh", at);
+            expected.replace(at, 3, "thee");
+            at += 4;
+        }
+        ASSERT_EQ(text, expected) << looks;
+        // Every word the loop has passed is replaced.
+        const TParser& parser = *Speller->Parser();
+        const std::size_t passed = static_cast<std::size_t>(parser.Position - 1 + parser.WordLength);
+        ASSERT_EQ(text.substr(0, passed).find("teh"), std::string::npos) << looks;
+    };
+    Speller->CheckRunString(text);
+    ASSERT_EQ(Speller->CurrentWord(), "teh");
+    Dialog->Type("thee");
+    Dialog->Press(acChangeAll);
+    ASSERT_EQ(Speller->CurrentWord(), "xq");
+    EXPECT_GE(looks, 40);
+    std::string replaced = original;
+    for (std::size_t at = replaced.find("teh"); at != std::string::npos;
+         at = replaced.find("teh", at + 4))
+        replaced.replace(at, 3, "thee");
+    EXPECT_EQ(text, replaced); // shown at the stop
+    Dialog->Press(acCancel);
+    EXPECT_EQ(text, replaced);
+}
+
+TEST_F(CheckRunYieldTest, RandomYieldLetsACancelEndTheLoop) {
+    std::string text = "qzx ";
+    for (int i = 0; i < 200; ++i)
+        text += i % 2 ? "cat " : "sat ";
+    text += "qzy";
+    int draws = 0;
+    Speller->RandomSource = [&] { return ++draws % 10 == 0 ? 0.01 : 0.9; };
+    Speller->CheckRunString(text);
+    ASSERT_EQ(Speller->CurrentWord(), "qzx");
+    bool pressed = false;
+    App.OnProcessMessages = [&] {
+        if (!pressed && Speller->Running()) {
+            pressed = true;
+            Dialog->Press(acCancel); // Cancel stays usable while the loop runs
+        }
+    };
+    Dialog->Press(acIgnore);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(Speller->Running());
+    EXPECT_LT(Speller->WordsChecked(), 20);
 }
 
 } // namespace
