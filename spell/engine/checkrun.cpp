@@ -111,6 +111,7 @@ void TCheckRun::Start(std::unique_ptr<TParser> parser, TScope scope, int start, 
     FRunning = true;
     try {
         FOwner.Activate();
+        FOwner.ShowHeldMessages();      // what opening the dictionaries for marks held back
         FOwner.FWords->ForgetAnswers(); // each run asks the dictionaries afresh (new files?)
         if (FResetWordCount) FOwner.FWords->ResetWordCount();
         FCurrentWord.clear();

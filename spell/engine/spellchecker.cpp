@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 TSpellChecker::TSpellChecker(TComponent* /*owner*/)
     : FLanguages(std::make_unique<TLanguages>()), FWords(std::make_unique<TWordCheck>(*this)),
@@ -136,9 +137,9 @@ void TSpellChecker::LoadConfiguration() {
     std::string path = FConfigInAppDir ? folders.Settings + FConfigFileName : FConfigFileName;
 
     FConfiguration.reset(); // writes itself first when modified
-    FConfiguration = std::make_unique<TConfiguration>(path, FConfigKey, FDefaultMain, FDefaultUser,
-                                                      FDefaultOptions,
-                                                      FConfigInAppDir ? folders.Data : "");
+    FConfiguration =
+        std::make_unique<TConfiguration>(path, FConfigKey, FDefaultMain, FDefaultUser,
+                                         FDefaultOptions, FConfigInAppDir ? folders.Data : "");
 
     BuildAffixLists();
     SyncDictionaries();
@@ -224,14 +225,28 @@ bool TSpellChecker::OpenMainDictionary(TDictionary& dictionary) {
     } catch (const std::exception& error) {
         // A damaged file: the run goes on without it, as with a missing one.
         dictionary.Close();
-        Application().ShowException(error);
+        Tell([damage = std::runtime_error(error.what())] { Application().ShowException(damage); });
         return false;
     }
     if (!opened)
-        Application().MessageDlg(LineBreaks(LanguageText(ltUnableToFind)) + "\r\n" +
-                                     dictionary.FileName(),
-                                 mtInformation, mbAbortOnly);
+        Tell([text = LineBreaks(LanguageText(ltUnableToFind)) + "\r\n" + dictionary.FileName()] {
+            Application().MessageDlg(text, mtInformation, mbAbortOnly);
+        });
     return opened;
+}
+
+void TSpellChecker::Tell(std::function<void()> message) {
+    if (FHoldMessages)
+        FHeldMessages.push_back(std::move(message));
+    else
+        message();
+}
+
+void TSpellChecker::ShowHeldMessages() {
+    std::vector<std::function<void()>> held;
+    held.swap(FHeldMessages);
+    for (const auto& message : held)
+        message();
 }
 
 void TSpellChecker::Activate() {
@@ -249,7 +264,10 @@ void TSpellChecker::Activate() {
     FWords->OpenMainDictionaries([this](TDictionary& d) { return OpenMainDictionary(d); });
     for (auto& user : FUserDictionaries) {
         user->Load();
-        if (user->TooLarge()) Application().MessageDlg(user->TooLargeMessage(), mtError, mbOKOnly);
+        if (user->TooLarge())
+            Tell([text = user->TooLargeMessage()] {
+                Application().MessageDlg(text, mtError, mbOKOnly);
+            });
     }
     RebuildWordLists();
 }

@@ -303,6 +303,14 @@ private:
 
     // The configuration and what lives between runs.
     bool FActive = false;
+    // An activation for marks opens the dictionaries without a word to the user: its messages
+    // (a missing or damaged dictionary) wait for the next check run, which the user started and
+    // which would not open the dictionaries again, so a box never comes out of a background
+    // slice and no message is lost.
+    bool FHoldMessages = false;
+    std::vector<std::function<void()>> FHeldMessages;
+    void Tell(std::function<void()> message);
+    void ShowHeldMessages();
     std::unique_ptr<TConfiguration> FConfiguration;
     TStringList FIgnoreAllList;
     TStringList FChangeFromList;

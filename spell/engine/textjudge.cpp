@@ -2,10 +2,10 @@
 // are cut by a string parser set up as a run sets up its own, and judged by the run's word check,
 // so a mark and a run's stop always agree.
 
-#include "spell/engine/checkrun.h"
-#include "spell/engine/spellchecker.h"
 #include "spell/dictionaries/trie.h"
 #include "spell/dictionaries/userdictionary.h"
+#include "spell/engine/checkrun.h"
+#include "spell/engine/spellchecker.h"
 #include "spell/engine/wordcheck.h"
 #include "spell/parsers/textparsers.h"
 
@@ -13,11 +13,21 @@ bool TSpellChecker::PrepareToJudge() {
     if (!FConfiguration) LoadConfiguration();
     // Activate asks the user when there is no main dictionary: marks never ask anything.
     if (FWords->MainDictionaries().empty()) return false;
-    if (!FActive) Activate();
+    if (!FActive) {
+        FHoldMessages = true; // told at the next check run: see FHeldMessages
+        try {
+            Activate();
+        } catch (...) {
+            FHoldMessages = false;
+            throw;
+        }
+        FHoldMessages = false;
+    }
     return FActive;
 }
 
-std::vector<TWordStop> TSpellChecker::FindStops(std::string_view text, std::string_view wordBefore) {
+std::vector<TWordStop> TSpellChecker::FindStops(std::string_view text,
+                                                std::string_view wordBefore) {
     std::vector<TWordStop> stops;
     if (!PrepareToJudge()) return stops;
     std::string copy(text);
@@ -36,10 +46,9 @@ std::vector<TWordStop> TSpellChecker::FindStops(std::string_view text, std::stri
             TWordStop stop;
             stop.Start = parser.Position - 1;
             stop.Length = static_cast<int>(word.size());
-            stop.Kind = verdict == TWordCheck::TVerdict::Repeated ? TWordStop::TKind::Repeated
-                        : verdict == TWordCheck::TVerdict::Replaced
-                            ? TWordStop::TKind::ChangeAll
-                            : TWordStop::TKind::Unknown;
+            stop.Kind = verdict == TWordCheck::TVerdict::Repeated   ? TWordStop::TKind::Repeated
+                        : verdict == TWordCheck::TVerdict::Replaced ? TWordStop::TKind::ChangeAll
+                                                                    : TWordStop::TKind::Unknown;
             stops.push_back(stop);
         }
         if (verdict == TWordCheck::TVerdict::Replaced) {

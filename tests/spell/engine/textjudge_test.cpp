@@ -91,4 +91,21 @@ TEST_F(TextJudgeTest, ParagraphsJudgedOneByOneAgreeWithOneRunOnALongRealText) {
     EXPECT_EQ(Found(text), stops);
 }
 
+// Marks open the dictionaries in a background slice: a missing one is told at the user's next
+// check run, once, never from the slice.
+TEST_F(TextJudgeTest, AMissingDictionaryIsToldAtTheNextRunNotWhileMarking) {
+    std::filesystem::remove(Dir.File("english.dct"));
+    App.ClearLog();
+    Found("the cat");
+    Found("the dog");
+    EXPECT_TRUE(App.Messages().empty());
+
+    std::string text = "the cat";
+    Speller->CheckRunString(text);
+    ASSERT_EQ(App.Messages().size(), 1u);
+    EXPECT_EQ(App.Messages()[0].Text,
+              "Unable to find dictionary file:\r\n" + Dir.File("english.dct"));
+    Dialog->Press(acCancel);
+}
+
 } // namespace
