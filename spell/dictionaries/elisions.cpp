@@ -64,13 +64,6 @@ bool Lists(std::span<const std::string_view> list, std::string_view lower) {
     return false;
 }
 
-std::string Lower(std::string_view s) {
-    std::string lower(s);
-    for (char& c : lower)
-        c = static_cast<char>(AnsiLowerChar(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // Whether word ends in the lower-case ending, in any case, behind at least one character.
 bool EndsWithLower(std::string_view word, std::string_view ending) {
     if (word.size() <= ending.size()) return false;
@@ -121,7 +114,7 @@ bool SplitAtElision(const TDictionary& dictionary, const TElidingLanguage& langu
     if (at == 0 || at == std::string_view::npos) return false;
     split.Elision = word.substr(0, at + 1);
     split.Rest = word.substr(at + 1);
-    const std::string lower = Lower(split.Elision);
+    const std::string lower = AnsiLowerCase(split.Elision);
     return Lists(language.Elisions, lower) || (language.ListedElisions && dictionary.IsWord(lower));
 }
 
