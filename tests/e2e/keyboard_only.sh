@@ -13,8 +13,7 @@ inner=$(cat <<'INNER'
 set -euo pipefail
 source "$E2E_LIB"
 wren="$1"; work="$2"
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state" # a recovery copy left by another run would be offered at start
+isolate_user_folders "$work"
 target="$work/keyboard.rtf"
 fail() { echo "$1" >&2; [ -f "$target" ] && cat "$target" >&2; exit 1; }
 

@@ -6,6 +6,12 @@
 # or killed), and a wren started during the reset cannot reach its display, where Qt aborts.
 settle="${settle:-1.5}"
 
+isolate_user_folders() { # work folder: wren's settings and recovery copies go below it
+  # A recovery copy left by another run would otherwise be offered at start.
+  export XDG_CONFIG_HOME="$1/config"
+  export XDG_STATE_HOME="$1/state"
+}
+
 wait_window() { # name pattern [tenths of a second, 300] -> window id
   for _ in $(seq 1 "${2:-300}"); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)

@@ -1,13 +1,11 @@
 # Helpers of the recovery end-to-end tests, sourced inside the virtual X server.
 # Needs $work; sets the state and settings folders into it and shortens the recovery delays
 # (WREN_RECOVERY_DELAYS: a copy 300 ms after typing stops, at the latest 1.5 s after a change).
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # wait_window and the other shared helpers
+isolate_user_folders "$work"
 export HOME="$work"
 export WREN_RECOVERY_DELAYS=300,1500
 recovery="$XDG_STATE_HOME/wren/recovery"
-
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # wait_window and the other shared helpers
 keys() { # keys on a window
   xdotool windowfocus --sync "$1"
   sleep 0.2

@@ -14,8 +14,7 @@ inner=$(cat <<'INNER'
 set -euo pipefail
 source "$E2E_LIB"
 wren="$1"; work="$2"
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state" # a recovery copy left by another run would be offered at start
+isolate_user_folders "$work"
 export HOME="$work"
 
 # Escape at the question, which must then be gone with wren still running.

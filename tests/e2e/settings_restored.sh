@@ -12,8 +12,7 @@ inner=$(cat <<'INNER'
 set -euo pipefail
 source "$E2E_LIB"
 wren="$1"; work="$2"
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state" # a recovery copy left by another run would be offered at start
+isolate_user_folders "$work"
 ini="$XDG_CONFIG_HOME/wren/wren26.ini"
 purple=8388736 # 0x800080, the colour panel's "Purple" swatch
 

@@ -27,8 +27,7 @@ inner=$(cat <<'INNER'
 set -euo pipefail
 source "$E2E_LIB"
 work="$1"; shots="$2"
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state" # a recovery copy left by another run would be offered at start
+isolate_user_folders "$work"
 export XDG_DATA_HOME="$work/data"
 export HOME="$work"
 
