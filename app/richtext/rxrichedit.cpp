@@ -9,11 +9,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
 // qteditcontrols.h needs these complete for its inline QPointer accessors.
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -69,10 +72,12 @@ TColor QColorToColor(const QColor& color) {
     return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-// Shows detected links as links, then the marks of the block marker (spelling) over them.
-// Formats live in the layout only: the document, its undo history and its files never see them.
-// Qt re-highlights only the paragraphs an edit touches, and the next ones while a paragraph's
-// state changes (the marker's state: its last word, which the next paragraph's marks depend on).
+// Shows detected links as links, and tells the block marker (spelling) of each paragraph Qt
+// highlights. Formats live in the layout only: the document, its undo history and its files never
+// see them. Qt re-highlights only the paragraphs an edit touches, and the next ones while a
+// paragraph's state changes (the marker's state: its last word, which the next paragraph's marks
+// depend on). The marker paints its marks itself: a format change here would make Qt re-place
+// every later paragraph, milliseconds a paragraph in a long book.
 class TRxLinkHighlighter : public QSyntaxHighlighter {
 public:
     TRxLinkHighlighter(QTextDocument* doc, const QColor& linkColor)
@@ -91,15 +96,9 @@ protected:
                 setFormat(link.Start, link.Length, format);
         }
         if (!Marker) return;
-        QList<QTextLayout::FormatRange> marks;
         int state = -1;
-        Marker(currentBlock(), text, marks, state);
+        Marker(currentBlock(), text, state);
         setCurrentBlockState(state);
-        for (const QTextLayout::FormatRange& mark : marks) {
-            QTextCharFormat merged = format(mark.start);
-            merged.merge(mark.format);
-            setFormat(mark.start, mark.length, merged);
-        }
     }
 
 private:
@@ -123,8 +122,17 @@ void TRxRichEdit::SetBlockMarker(TBlockMarker marker) {
     FLinks->Marker = std::move(marker);
 }
 
-void TRxRichEdit::RehighlightBlock(const QTextBlock& block) {
-    FLinks->rehighlightBlock(block);
+void TRxRichEdit::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    if (!OnPaintOverlay) return;
+    QPainter painter(viewport());
+    OnPaintOverlay(painter, event->rect());
+}
+
+QPointF TRxRichEdit::ContentOffset() const {
+    const QScrollBar* h = horizontalScrollBar();
+    const int x = isRightToLeft() ? h->maximum() - h->value() : h->value();
+    return QPointF(x, verticalScrollBar()->value());
 }
 
 QTextCursor TRxRichEdit::SelectionCursor() const {

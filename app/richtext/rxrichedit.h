@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QPrinter;
 class QTextCursor;
 class TCustomMemo;
@@ -197,18 +198,20 @@ public:
     std::function<void(TRxRichEdit* sender, const QString& urlText, Qt::MouseButton button)>
         OnURLClick;
 
-    // Marks laid over a paragraph in the layout only (never in the document, its undo history or
-    // its files), after the links: called for every paragraph Qt highlights; it fills marks and
-    // sets state, which when changed makes Qt highlight the next paragraph as well.
-    using TBlockMarker = std::function<void(const QTextBlock& block, const QString& text,
-                                            QList<QTextLayout::FormatRange>& marks, int& state)>;
+    // Told of every paragraph Qt highlights (after an edit, and the next ones while a paragraph's
+    // state changes): it sets state, which when changed makes Qt highlight the next paragraph too.
+    using TBlockMarker = std::function<void(const QTextBlock& block, const QString& text, int& state)>;
     void SetBlockMarker(TBlockMarker marker);
-    // Lays the marks over one paragraph again.
-    void RehighlightBlock(const QTextBlock& block);
+    // Paints over the text after the control has painted (never in the document, its undo
+    // history or its files): exposed is the part of the view being painted.
+    std::function<void(QPainter& painter, const QRect& exposed)> OnPaintOverlay;
+    // Where document coordinates start in the view: the scroll offsets, as the control paints.
+    QPointF ContentOffset() const;
     // Shown by a right click before the control's own menu; true when it handled the click.
     std::function<bool(TRxRichEdit* sender, QContextMenuEvent* event)> OnContextMenu;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

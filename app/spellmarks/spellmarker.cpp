@@ -1,23 +1,27 @@
-// TSpellMarker: judging paragraphs as Qt highlights them, the background slices and the caret rule.
+// TSpellMarker: judging paragraphs as Qt highlights them, the background slices, the caret rule
+// and painting the marks.
 
 #include "app/spellmarks/spellmarker.h"
 
+#include "app/richtext/blocksinview.h"
 #include "app/richtext/rxrichedit.h"
+#include "app/spellmarks/wavyunderline.h"
 #include "platform/qt/ansiconv.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 // What the marker knows of a paragraph: under which generation it was judged (0: waiting) and
-// whether it shows marks (which a switch-off must clear).
+// the marks it shows.
 class TBlockMarks : public QTextBlockUserData {
 public:
     int Generation = 0;
-    bool HasMarks = false;
+    std::vector<TWordStop> Marks;
 };
 
 TBlockMarks* MarksOf(const QTextBlock& block) {
@@ -31,13 +35,6 @@ TBlockMarks& EnsureMarksOf(const QTextBlock& block) {
     return *marks;
 }
 
-QTextCharFormat MarkFormat() {
-    QTextCharFormat format;
-    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    format.setUnderlineColor(Qt::red);
-    return format;
-}
-
 } // namespace
 
 TSpellMarker::TSpellMarker(TRxRichEdit& edit, TSpellChecker& speller)
@@ -46,37 +43,42 @@ TSpellMarker::TSpellMarker(TRxRichEdit& edit, TSpellChecker& speller)
     FSliceTimer.setInterval(0);
     connect(&FSliceTimer, &QTimer::timeout, this, [this] { RunSlice(); });
     connect(&FEdit, &QTextEdit::cursorPositionChanged, this, [this] { CaretMoved(); });
-    // Scrolling shows paragraphs that may still wait: they go first in the next slice.
-    connect(FEdit.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        FViewChanged = true;
-        ScheduleSlice();
+    // Scrolling shows paragraphs that may still wait: the next slice takes them first.
+    connect(FEdit.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ScheduleSlice(); });
+    FEdit.SetBlockMarker([this](const QTextBlock& block, const QString& text, int& state) {
+        BlockHighlighted(block, text, state);
     });
-    FEdit.SetBlockMarker([this](const QTextBlock& block, const QString& text,
-                                QList<QTextLayout::FormatRange>& marks,
-                                int& state) { MarkBlock(block, text, marks, state); });
+    FEdit.OnPaintOverlay = [this](QPainter& painter, const QRect& exposed) {
+        Paint(painter, exposed);
+    };
     Remark();
 }
 
 TSpellMarker::~TSpellMarker() {
     FEdit.SetBlockMarker(nullptr);
+    FEdit.OnPaintOverlay = nullptr;
 }
 
 void TSpellMarker::SetEnabled(bool enabled) {
     if (enabled == FEnabled) return;
     FEnabled = enabled;
+    if (!enabled) {
+        for (QTextBlock b = FEdit.document()->begin(); b.isValid(); b = b.next())
+            if (TBlockMarks* marks = MarksOf(b)) marks->Marks.clear();
+        FEdit.viewport()->update();
+    }
     Remark();
 }
 
 void TSpellMarker::Remark() {
     ++FGeneration;
-    FViewChanged = true;
     FScanFrom = 0;
     ScheduleSlice();
 }
 
 bool TSpellMarker::NeedsWork(const QTextBlock& block) const {
+    if (!FEnabled) return false;
     const TBlockMarks* marks = MarksOf(block);
-    if (!FEnabled) return marks && marks->HasMarks;
     return !marks || marks->Generation != FGeneration;
 }
 
@@ -95,43 +97,84 @@ std::string TSpellMarker::WordBefore(const QTextBlock& block) {
     return FSpeller.LastWordOf(QStringToAnsi(previous.text()));
 }
 
-void TSpellMarker::MarkBlock(const QTextBlock& block, const QString& text,
-                             QList<QTextLayout::FormatRange>& marks, int& state) {
-    TBlockMarks& known = EnsureMarksOf(block);
-    if (!FEnabled) {
-        known.Generation = FGeneration;
-        known.HasMarks = false;
-        return;
-    }
-    const std::string ansi = QStringToAnsi(text);
+// Qt highlights a paragraph an edit touched (or the next one, its state having changed).
+void TSpellMarker::BlockHighlighted(const QTextBlock& block, const QString& text, int& state) {
     // The state is the paragraph's last word: when it changes, Qt highlights the next paragraph
-    // too, whose first word may now repeat it (or no longer).
-    state = static_cast<int>(std::hash<std::string>{}(FSpeller.LastWordOf(ansi)) & 0x7FFFFFFF);
-    if (!FForce && !TimeLeftInTurn()) {
-        known.Generation = 0;
-        known.HasMarks = false;
-        ScheduleSlice();
+    // too, whose first word may now repeat it (or no longer). It is kept while the marks are off,
+    // or the first edit after switching them on would walk every later paragraph.
+    state = static_cast<int>(std::hash<std::string>{}(FSpeller.LastWordOf(QStringToAnsi(text))) &
+                             0x7FFFFFFF);
+    if (!FEnabled) return;
+    if (TimeLeftInTurn()) {
+        Judge(block, true);
         return;
     }
-    const std::vector<TWordStop> stops = FSpeller.FindStops(ansi, WordBefore(block));
+    // Its old marks would stand at the wrong places until a slice judges it.
+    EnsureMarksOf(block).Generation = 0;
+    SetMarks(block, {});
+    ScheduleSlice();
+}
+
+// afterEdit: Qt highlights the paragraph for an edit, which may be a word being typed.
+void TSpellMarker::Judge(const QTextBlock& block, bool afterEdit) {
+    const QString text = block.text();
+    std::vector<TWordStop> stops = FSpeller.FindStops(QStringToAnsi(text), WordBefore(block));
 
     // The word being typed: in the paragraph the last edit changed, touching the caret.
     const int caret = FEdit.textCursor().position() - block.position();
-    const bool typing = caret >= 0 && caret <= text.size() &&
+    const bool typing = afterEdit && caret >= 0 && caret <= text.size() &&
                         block.revision() == FEdit.document()->revision();
     if (FHeldBlock == block.blockNumber()) FHeldBlock = -1;
-    static const QTextCharFormat format = MarkFormat();
-    for (const TWordStop& stop : stops) {
-        if (typing && stop.Start <= caret && caret <= stop.Start + stop.Length) {
+    if (typing) {
+        const auto held = std::find_if(stops.begin(), stops.end(), [&](const TWordStop& stop) {
+            return stop.Start <= caret && caret <= stop.Start + stop.Length;
+        });
+        if (held != stops.end()) {
             FHeldBlock = block.blockNumber();
-            FHeldStart = stop.Start;
-            FHeldEnd = stop.Start + stop.Length;
-            continue;
+            FHeldStart = held->Start;
+            FHeldEnd = held->Start + held->Length;
+            stops.erase(held);
         }
-        marks.append({stop.Start, stop.Length, format});
     }
-    known.Generation = FGeneration;
-    known.HasMarks = !marks.isEmpty();
+    EnsureMarksOf(block).Generation = FGeneration;
+    SetMarks(block, std::move(stops));
+}
+
+// Keeps a paragraph's marks, and repaints it when they changed and it is in view.
+void TSpellMarker::SetMarks(const QTextBlock& block, std::vector<TWordStop> marks) {
+    TBlockMarks& known = EnsureMarksOf(block);
+    if (known.Marks == marks) return;
+    known.Marks = std::move(marks);
+    if (!IsLaidOut(block)) return; // not shown yet
+    QRectF area = FEdit.document()->documentLayout()->blockBoundingRect(block);
+    area.translate(-FEdit.ContentOffset());
+    area.adjust(0, 0, 0, 4); // the wave of the last line reaches below its descent
+    const QRect visible = area.toAlignedRect() & FEdit.viewport()->rect();
+    if (!visible.isEmpty()) FEdit.viewport()->update(visible);
+}
+
+std::vector<TWordStop> TSpellMarker::MarksIn(const QTextBlock& block) const {
+    const TBlockMarks* marks = MarksOf(block);
+    return marks ? marks->Marks : std::vector<TWordStop>{};
+}
+
+void TSpellMarker::Paint(QPainter& painter, const QRect& exposed) {
+    if (!FEnabled) return;
+    const QPointF offset = FEdit.ContentOffset();
+    const QTextDocument& doc = *FEdit.document();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const qreal top = exposed.top() + offset.y() - 4; // a wave hangs below its paragraph
+    const qreal bottom = exposed.bottom() + offset.y();
+    for (QTextBlock b = FirstBlockReaching(doc, top); b.isValid(); b = b.next()) {
+        if (!b.isVisible()) continue;
+        if (!IsLaidOut(b)) break;
+        const QRectF area = layout->blockBoundingRect(b);
+        if (area.top() > bottom) break;
+        const TBlockMarks* marks = MarksOf(b);
+        if (!marks) continue;
+        for (const TWordStop& mark : marks->Marks)
+            DrawWavyUnderline(painter, b, area.topLeft() - offset, mark.Start, mark.Length);
+    }
 }
 
 void TSpellMarker::CaretMoved() {
@@ -140,15 +183,20 @@ void TSpellMarker::CaretMoved() {
     const int caret = FEdit.textCursor().position() - block.position();
     if (block.isValid() && FHeldStart <= caret && caret <= FHeldEnd) return;
     FHeldBlock = -1;
-    if (!block.isValid()) return;
     // The caret left the word: it is judged like any other, the document as it stands.
-    FForce = true;
-    FEdit.RehighlightBlock(block);
-    FForce = false;
+    if (block.isValid() && FEnabled) Judge(block, false);
 }
 
 void TSpellMarker::ScheduleSlice() {
-    if (!FSliceTimer.isActive()) FSliceTimer.start();
+    if (FEnabled && !FSliceTimer.isActive()) FSliceTimer.start();
+}
+
+QTextBlock TSpellMarker::FirstVisibleBlock() const {
+    return FirstBlockReaching(*FEdit.document(), FEdit.ContentOffset().y());
+}
+
+qreal TSpellMarker::ViewBottom() const {
+    return FEdit.ContentOffset().y() + FEdit.viewport()->height();
 }
 
 // One background slice: the visible paragraphs that wait, then the others from where the last
@@ -156,28 +204,19 @@ void TSpellMarker::ScheduleSlice() {
 void TSpellMarker::RunSlice() {
     QElapsedTimer clock;
     clock.start();
+
+
     QTextDocument& doc = *FEdit.document();
-    FForce = true;
     const auto work = [&](const QTextBlock& block) {
-        if (NeedsWork(block)) FEdit.RehighlightBlock(block);
+        if (NeedsWork(block)) Judge(block, false);
         return clock.elapsed() < SliceMilliseconds;
     };
     bool more = true;
-    // Finding the visible paragraphs costs a hit test that walks the layout of every paragraph
-    // above them (a tenth of a second in the King James Bible): it is done once per change of
-    // the view, not in every slice, or slices would spend their time finding work.
-    if (FViewChanged) {
-        FViewChanged = false;
-        const QTextBlock top = FEdit.cursorForPosition(QPoint(0, 0)).block();
-        const qreal bottom = FEdit.verticalScrollBar()->value() + FEdit.viewport()->height();
-        QAbstractTextDocumentLayout* layout = doc.documentLayout();
-        for (QTextBlock b = top; b.isValid(); b = b.next()) {
-            if (!(more = work(b))) {
-                FViewChanged = true; // the rest of the screen goes first next time
-                break;
-            }
-            if (layout->blockBoundingRect(b).bottom() >= bottom) break;
-        }
+    const qreal bottom = ViewBottom();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock b = FirstVisibleBlock(); more && b.isValid(); b = b.next()) {
+        if (b.isVisible() && (!IsLaidOut(b) || layout->blockBoundingRect(b).top() > bottom)) break;
+        more = work(b);
     }
     if (more) {
         const int count = doc.blockCount();
@@ -190,12 +229,8 @@ void TSpellMarker::RunSlice() {
             ++visited;
         }
         FScanFrom = b.isValid() ? b.blockNumber() : 0;
-        if (more) { // a whole pass found nothing left to do
-            FForce = false;
-            return;
-        }
+        if (more) return; // a whole pass found nothing left to do
     }
-    FForce = false;
     ScheduleSlice();
 }
 
@@ -206,10 +241,8 @@ bool TSpellMarker::Pending() const {
 }
 
 void TSpellMarker::FinishNow() {
-    FForce = true;
     for (QTextBlock b = FEdit.document()->begin(); b.isValid(); b = b.next())
-        if (NeedsWork(b)) FEdit.RehighlightBlock(b);
-    FForce = false;
+        if (NeedsWork(b)) Judge(b, false);
     FSliceTimer.stop();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // TSpellMarker: misspelt words marked with a red wavy underline as the user types. Every word a
 // check run over the document would stop on is marked, judged by the same spell checker (its
-// dictionaries, lists, options and word rules); the marks live in the layout only.
+// dictionaries, lists, options and word rules). The marks are kept with the paragraphs and
+// painted over the text: never in the document, its layout formats, its undo history or its files,
+// so marking a paragraph costs no layout at all.
 //
 // A paragraph Qt highlights is judged at once while the event loop's turn has time left (a
 // keystroke's paragraph always); the rest waits for background slices of a few milliseconds,
@@ -11,11 +13,13 @@
 #include "spell/engine/spellchecker.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QObject>
 #include <QTextBlock>
 #include <QTimer>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TRxRichEdit;
 
@@ -42,13 +46,19 @@ public:
     // Judges every paragraph still waiting, now (tests; a save's last look).
     void FinishNow();
     bool Pending() const;
+    // The marks a paragraph shows, in the paragraph's text: what is painted.
+    std::vector<TWordStop> MarksIn(const QTextBlock& block) const;
 
     // Background slices hold the event loop at most this long.
     static constexpr int SliceMilliseconds = 8;
 
 private:
-    void MarkBlock(const QTextBlock& block, const QString& text,
-                   QList<QTextLayout::FormatRange>& marks, int& state);
+    void BlockHighlighted(const QTextBlock& block, const QString& text, int& state);
+    void Judge(const QTextBlock& block, bool afterEdit);
+    void SetMarks(const QTextBlock& block, std::vector<TWordStop> marks);
+    void Paint(QPainter& painter, const QRect& exposed);
+    QTextBlock FirstVisibleBlock() const;
+    qreal ViewBottom() const;
     std::string WordBefore(const QTextBlock& block);
     void CaretMoved();
     void RunSlice();
@@ -60,12 +70,10 @@ private:
     TSpellChecker& FSpeller;
     bool FEnabled = true;
     int FGeneration = 1;    // bumped by Remark: a block judged under an older one waits again
-    bool FForce = false;    // the slice is highlighting: judge whatever the time
     QElapsedTimer FTurn;    // the time spent judging in this turn of the event loop
     bool FTurnOpen = false;
     QTimer FSliceTimer;
     int FScanFrom = 0;      // where the background pass goes on from
-    bool FViewChanged = true; // the visible paragraphs are to be looked for first
     // The word held back at the caret: its paragraph and span.
     int FHeldBlock = -1;
     int FHeldStart = 0;

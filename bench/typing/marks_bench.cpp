@@ -2,9 +2,11 @@
 //   marks_bench KJV.txt KJV.rtf [KEYS] [LIMIT]   (LIMIT: seconds the marking may take, 300)
 // Writes KJV.rtf from the text with Wren's own writer when it does not exist, then opens it in
 // the main window (offscreen) and reports
-//   - the time to open it and paint the first screen, with the marks on;
+//   - the time to open it and paint the first screen, with the marks on and off;
 //   - the longest time the event loop was held while the marks were made in the background
-//     (the gap between two turns of a zero-time timer), and the total marking time;
+//     (the gap between two turns of a zero-time timer), and the total marking time; beside it the
+//     longest hold with the marks off, while Qt lays out the book in the background, and the
+//     longest hold when the marks are switched on over the laid-out book (the slices alone);
 //   - keystroke-to-paint latency (key press and release, the event loop's work, a synchronous
 //     repaint) median and 95th percentile, with the marks on and off, in the same run.
 // Run it with XDG_STATE_HOME and XDG_CONFIG_HOME of its own (bench/run-typing-bench.sh does).
@@ -37,21 +39,54 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
+// The longest time the event loop was held from its start: the gap between two turns of a
+// zero-time timer. Pause() restarts the gap, for the bench's own work between turns.
+class TProbe {
+public:
+    TProbe() {
+        FTimer.setInterval(0);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            FLongest = std::max(FLongest, Ms(FLast, now));
+            FLast = now;
+        });
+        FLast = Clock::now();
+        FTimer.start();
+    }
+    void Pause() { FLast = Clock::now(); }
+    double Longest() const { return FLongest; }
+
+private:
+    QTimer FTimer;
+    Clock::time_point FLast;
+    double FLongest = 0;
+};
+
+void RunEventLoop(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Runs the event loop until the marks are done or limit seconds have passed; false on the limit.
 // Pending() walks the whole document, so it is asked every 50 ms, not at every event.
-// The probe's clock restarts after each such walk: the walk is the bench's own work.
-Clock::time_point* gProbeLast = nullptr;
-
-bool WaitForMarks(Tzmainform& form, double limit) {
+bool WaitForMarks(Tzmainform& form, double limit, TProbe& probe) {
     const auto start = Clock::now();
     while (form.SpellMarks->Pending()) {
-        if (gProbeLast) *gProbeLast = Clock::now();
+        probe.Pause();
         if (Ms(start, Clock::now()) > limit * 1000) return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
+        RunEventLoop(50);
     }
     return true;
+}
+
+// Opening: read, lay out the first screen, paint it; the time it took.
+double Open(Tzmainform& form, const QString& path) {
+    const auto start = Clock::now();
+    form.RichEdit1->LoadFromFile(path);
+    QCoreApplication::processEvents();
+    form.RichEdit1->viewport()->repaint();
+    return Ms(start, Clock::now());
 }
 
 // Types keys characters (a word, a space, ...) at the caret, each painted before the next.
@@ -108,55 +143,64 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     }
 
-    // Opening: read, lay out the first screen, paint it.
-    const auto openStart = Clock::now();
-    form.RichEdit1->LoadFromFile(rtfPath);
-    QCoreApplication::processEvents();
-    form.RichEdit1->viewport()->repaint();
-    const auto painted = Clock::now();
+    // Qt's own work first, the marks off: opening, then the longest hold of the event loop while
+    // Qt lays out the rest of the book in the background, over the time the marking takes below.
+    form.SpellMarks->SetEnabled(false);
+    const double openOff = Open(form, rtfPath);
     const QTextDocument& doc = *form.RichEdit1->document();
     std::printf("document: %s, %d paragraphs, %d characters\n", argv[2], doc.blockCount(),
                 doc.characterCount());
-    std::printf("open and first paint (marks on): %.0f ms\n", Ms(openStart, painted));
-
-    // Marking in the background: the longest hold of the event loop, and the whole time.
-    double longest = 0;
-    auto last = Clock::now();
-    QTimer probe;
-    probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        longest = std::max(longest, Ms(last, now));
-        last = now;
-    });
-    probe.start();
-    gProbeLast = &last;
-    last = Clock::now();
     const double limit = argc > 4 ? std::atof(argv[4]) : 300;
-    const bool done = WaitForMarks(form, limit);
-    probe.stop();
-    gProbeLast = nullptr;
+    TProbe qtOnly;
+    RunEventLoop(1000);
+    const double longestOff = qtOnly.Longest();
+    // The marks switched on over the laid-out book: the slices alone hold the event loop.
+    TProbe switchedOn;
+    const auto switchStart = Clock::now();
+    form.SpellMarks->SetEnabled(true);
+    const bool switchedDone = WaitForMarks(form, limit, switchedOn);
+    std::printf("marks switched on over the laid-out book: %s in %.0f ms, longest hold %.1f ms\n",
+                switchedDone ? "all marked" : "not done", Ms(switchStart, Clock::now()),
+                switchedOn.Longest());
+    form.RichEdit1->document()->clear();
+    QCoreApplication::processEvents();
+
+    const double openOn = Open(form, rtfPath);
+    std::printf("open and first paint: %.0f ms with the marks on, %.0f ms off\n", openOn, openOff);
+    TProbe marking;
+    const auto painted = Clock::now();
+    const bool done = WaitForMarks(form, limit, marking);
     const auto marked = Clock::now();
     if (done)
         std::printf("marking: all paragraphs in %.0f ms after the first paint\n", Ms(painted, marked));
     else
         std::printf("marking: not done after %.0f s\n", limit);
-    std::printf("longest hold of the event loop while marking: %.1f ms\n", longest);
+    std::printf("longest hold of the event loop while marking: %.1f ms (marks off, Qt's own "
+                "background layout over 1 s: %.1f ms)\n",
+                marking.Longest(), longestOff);
     if (!done) {
         const auto rest = Clock::now();
         form.SpellMarks->FinishNow();
         std::printf("the rest judged at once in %.0f ms\n", Ms(rest, Clock::now()));
     }
 
-    // Typing in the middle of the document: first with the marks on, then off (switching them
-    // off only clears the marks made; switching on again would judge the whole book anew).
+    // Typing in the middle of the document, in rounds with the marks on and off in turn, so that
+    // both see the same machine (switching on again marks the whole book anew first).
     form.RichEdit1->SetSelStart(doc.characterCount() / 2);
     form.RichEdit1->setFocus();
     QCoreApplication::processEvents();
-    const std::vector<double> on = Type(form, keys);
-    form.SpellMarks->SetEnabled(false);
-    if (!WaitForMarks(form, 60)) form.SpellMarks->FinishNow();
-    const std::vector<double> off = Type(form, keys);
+    std::vector<double> on, off;
+    constexpr int Rounds = 4;
+    for (int round = 0; round < Rounds; ++round) {
+        form.SpellMarks->SetEnabled(true);
+        TProbe unused;
+        WaitForMarks(form, limit, unused);
+        const std::vector<double> withMarks = Type(form, keys / Rounds);
+        on.insert(on.end(), withMarks.begin(), withMarks.end());
+        form.SpellMarks->SetEnabled(false);
+        const std::vector<double> without = Type(form, keys / Rounds);
+        off.insert(off.end(), without.begin(), without.end());
+    }
     // Nothing typed is kept: no recovery copy is left for the next run to offer.
     form.RichEdit1->document()->setModified(false);
     std::printf("keystroke to paint, marks on:  median %.2f ms  p95 %.2f ms  worst %.2f ms (n=%zu)\n",

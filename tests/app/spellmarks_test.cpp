@@ -9,10 +9,13 @@
 #include "spell/engine/spellchecker.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -63,19 +66,9 @@ protected:
         Marker->FinishNow();
         std::vector<QString> words;
         for (QTextBlock b = Edit->document()->begin(); b.isValid(); b = b.next()) {
-            // The layout may hold a mark as several ranges: the marked characters are joined.
-            std::vector<bool> marked(b.text().size() + 1, false);
-            for (const QTextLayout::FormatRange& r : b.layout()->formats())
-                if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                    for (int i = r.start; i < r.start + r.length; ++i)
-                        marked[i] = true;
-            for (int i = 0; i < b.text().size(); ++i)
-                if (marked[i] && (i == 0 || !marked[i - 1])) {
-                    int end = i;
-                    while (marked[end])
-                        ++end;
-                    words.push_back(b.text().mid(i, end - i));
-                }
+            const QString text = b.text();
+            for (const TWordStop& mark : Marker->MarksIn(b))
+                words.push_back(text.mid(mark.Start, mark.Length));
         }
         return words;
     }
@@ -145,6 +138,50 @@ TEST_F(SpellMarksTest, MarksTheWordsACheckRunStopsOn) {
     EXPECT_EQ(Marked(), Words{});
     Marker->SetEnabled(true);
     EXPECT_EQ(Marked(), Words{"qick"});
+}
+
+// Red pixels of the view in a rectangle of the viewport.
+int RedPixels(QWidget& viewport, const QRect& area) {
+    const QImage image = viewport.grab().toImage();
+    int red = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() - c.green() > 60 && c.red() - c.blue() > 60; // antialiased red too
+        }
+    return red;
+}
+
+// The marks are painted over the text, under the marked words only, also deep in a long
+// document; marking leaves the document and its layout alone (a change there would make Qt
+// re-place every later paragraph for each paragraph marked).
+TEST_F(SpellMarksTest, MarksArePaintedUnderTheWordsWithoutTouchingTheDocument) {
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << (i == 2500 ? QStringLiteral("the qick fox") : QStringLiteral("the quick fox"));
+    SetText(lines.join('\n'));
+    Edit->show();
+    int changes = 0;
+    QObject::connect(Edit->document(), &QTextDocument::contentsChange, [&] { ++changes; });
+    Marker->Remark();
+    EXPECT_EQ(Marked(), Words{"qick"});
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(Edit->document()->findBlockByNumber(2500).layout()->formats().isEmpty());
+    EXPECT_FALSE(Edit->document()->isUndoAvailable());
+
+    Edit->setTextCursor(QTextCursor(Edit->document()->findBlockByNumber(2510)));
+    Edit->ensureCursorVisible(); // the marked line stands well inside the view
+    QApplication::processEvents();
+    QTextCursor start(Edit->document()->findBlockByNumber(2500));
+    start.movePosition(QTextCursor::NextWord);
+    QTextCursor end(start);
+    end.movePosition(QTextCursor::EndOfWord);
+    const QRect qick = Edit->cursorRect(start).united(Edit->cursorRect(end));
+    const QRect fox(qick.right() + 12, qick.top(), 2 * qick.width(), qick.height());
+    EXPECT_GT(RedPixels(*Edit->viewport(), qick.adjusted(0, 0, 0, 4)), 4);
+    EXPECT_EQ(RedPixels(*Edit->viewport(), fox.adjusted(0, 0, 0, 4)), 0);
+    Marker->SetEnabled(false);
+    EXPECT_EQ(RedPixels(*Edit->viewport(), qick.adjusted(0, 0, 0, 4)), 0);
 }
 
 TEST_F(SpellMarksTest, TheWordBeingTypedIsMarkedOnceTheCaretLeavesIt) {
