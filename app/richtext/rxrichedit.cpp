@@ -112,6 +112,13 @@ TRxRichEdit::TRxRichEdit(QWidget* parent) : QTextEdit(parent) {
     setUndoRedoEnabled(true);
     viewport()->setMouseTracking(true);
     FLinks = new TRxLinkHighlighter(document(), palette().color(QPalette::Link));
+    // Paragraphs run in the window's direction, as Wren's files keep no direction of their own
+    // and other word processors read them so. Left to guess, Qt scans each paragraph's letters
+    // for its direction every time it re-places it: after every keystroke for every later
+    // paragraph, half of a keystroke's time in a long book.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(layoutDirection());
+    document()->setDefaultTextOption(option);
     FMemo = std::make_unique<TQtTextEditMemo>(this);
     new TLongWordWrap(*this); // a child: lays out very long words in linear time
 }

@@ -2,6 +2,7 @@
 
 #include "rxrichedit_helpers.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -138,4 +139,12 @@ TEST_F(RxRichEditTest, WindowColoursAndWordWrapLeaveTheDocumentAlone) {
     EXPECT_TRUE(Edit->WordWrap());
     EXPECT_FALSE(Edit->Modified());
     EXPECT_EQ(Edit->Text(), "text");
+}
+
+// Wren's files keep no paragraph direction: a paragraph of Hebrew letters runs left to right in
+// Wren as in the word processors that read the file, also once word wrap is switched.
+TEST_F(RxRichEditTest, ParagraphsRunLeftToRightWhateverTheirLetters) {
+    Type(QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D world"));
+    Edit->SetWordWrap(false);
+    EXPECT_EQ(Edit->document()->firstBlock().textDirection(), Qt::LeftToRight);
 }
