@@ -12,6 +12,9 @@ namespace {
 // word reach hundreds of unrelated words, and the few real corrections among them come from
 // the dialog's candidates.
 constexpr std::size_t OneErrorLength = 4;
+// From this many letters on, words that keep the first letter are searched three errors away:
+// long words are misspelt in more places, and their three-error neighbourhood stays small.
+constexpr std::size_t ThreeErrorLength = 7;
 // Enough for the two-error neighbourhood of any ordinary word; a bound on the ranking's work.
 constexpr std::size_t MaxCandidates = 1500;
 
@@ -34,11 +37,12 @@ TStringList RankedSuggestions(TSpellChecker& speller, const std::string& word, i
 
     std::vector<std::string> candidates(immediate.begin(), immediate.end());
     const int edits = word.size() <= OneErrorLength ? 1 : 2;
+    const TEditBounds bounds{edits, word.size() >= ThreeErrorLength ? 3 : edits};
     const bool primaryOnly =
         speller.Configuration() && speller.Configuration()->Options.Contains(soPrimaryOnly);
     std::vector<std::string> found;
     for (const auto& dictionary : speller.MainDictionaries()) {
-        FindWordsWithinEdits(*dictionary, word, edits, MaxCandidates, found);
+        FindWordsWithinEdits(*dictionary, word, bounds, MaxCandidates, found);
         if (primaryOnly) break;
     }
     const std::string lower = speller.GetLowerCase(word);

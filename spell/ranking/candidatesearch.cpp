@@ -14,14 +14,15 @@ constexpr std::size_t MaxVisits = 1'500'000;
 
 class TEditWalk {
 public:
-    TEditWalk(const TSubDictionary& sub, std::string_view word, int maxEdits, std::size_t limit,
-              std::vector<std::string>& found)
+    TEditWalk(const TSubDictionary& sub, std::string_view word, TEditBounds bounds,
+              std::size_t limit, std::vector<std::string>& found)
         : FNodes(sub.NodeArea().data()), FNodeCount(sub.NodeArea().size()),
           FLists(sub.ChildListArea().data()), FListSize(sub.ChildListArea().size()),
-          FWord(FoldCase(word)), FMax(maxEdits), FLimit(limit), FFound(found) {
+          FWord(FoldCase(word)), FBounds(bounds), FLimit(limit), FFound(found) {
         const std::size_t n = FWord.size();
         FWidth = n + 1;
-        const std::size_t depth = n + static_cast<std::size_t>(maxEdits) + 1;
+        const int most = std::max(bounds.Edits, bounds.EditsKeepingFirstLetter);
+        const std::size_t depth = n + static_cast<std::size_t>(most) + 1;
         FRows.assign((depth + 1) * FWidth, 0);
         for (std::size_t j = 0; j <= n; ++j)
             FRows[j] = static_cast<std::uint8_t>(std::min<std::size_t>(j, 255));
@@ -33,8 +34,12 @@ public:
     void Run(const TSubDictionary& sub) {
         const std::string& letters = sub.FirstLetters();
         const auto& roots = sub.RootEntries();
-        for (std::size_t k = 0; k < letters.size() && k < roots.size(); ++k)
+        for (std::size_t k = 0; k < letters.size() && k < roots.size(); ++k) {
+            FMax = FoldLetter(letters[k]) == FWord[0]
+                       ? std::max(FBounds.Edits, FBounds.EditsKeepingFirstLetter)
+                       : FBounds.Edits;
             if (!Visit(1, letters[k], roots[k])) return;
+        }
     }
 
 private:
@@ -43,7 +48,8 @@ private:
     const std::uint8_t* FLists;
     std::size_t FListSize;
     std::string FWord; // folded
-    int FMax;
+    TEditBounds FBounds;
+    int FMax = 0; // the bound of the branch being walked
     std::size_t FLimit;
     std::vector<std::string>& FFound;
     std::size_t FWidth = 0;
@@ -108,11 +114,17 @@ private:
 
 void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word, int maxEdits,
                           std::size_t limit, std::vector<std::string>& found) {
+    FindWordsWithinEdits(dictionary, word, TEditBounds{maxEdits, maxEdits}, limit, found);
+}
+
+void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word,
+                          TEditBounds bounds, std::size_t limit, std::vector<std::string>& found) {
     if (!dictionary.IsOpen() || word.empty() || word.size() > MaxDictionaryWordLength ||
-        maxEdits < 0 || found.size() >= limit)
+        bounds.Edits < 0 || found.size() >= limit)
         return;
+    bounds.EditsKeepingFirstLetter = std::min(bounds.EditsKeepingFirstLetter, 250);
     for (const auto& sub : dictionary.SubDictionaries()) {
-        TEditWalk walk(*sub, word, maxEdits, limit, found);
+        TEditWalk walk(*sub, word, bounds, limit, found);
         walk.Run(*sub);
         if (found.size() >= limit) return;
     }
