@@ -9,8 +9,9 @@
 // MISSPELLINGS holds "misspelling<TAB>correction" lines; the first WORDS pairs of single words
 // whose misspelling the spell checker does not know are used. The answers files are the peers' `-a` output for
 // the words the bench writes with --words. Figures are given for the whole list, for its even
-// lines (where the model's weights were tuned), its odd lines (held out), and for errors the
-// bench makes itself from frequent words by typing-error rules (a list nobody wrote down).
+// lines (where the model's weights were tuned), its odd lines (held out), every 40th pair of the
+// rest of the list (held out too), and for errors the bench makes itself from frequent words by
+// typing-error rules (a list nobody wrote down).
 //
 // WREN_RANK_WEIGHTS="Frequency=0.09,FirstLetter=0.5" overrides weights, for tuning.
 
@@ -203,11 +204,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<TPair> pairs;
+    // The first WORDS usable pairs, and every SampleStep-th usable pair of the rest of the list:
+    // a wider held-out set from other letters of the alphabet, never tuned on.
+    constexpr std::size_t SampleStep = 40;
+    std::vector<TPair> pairs, sample;
     {
         std::ifstream in(listFile);
         std::string line;
-        for (int n = 0; pairs.size() < wanted && std::getline(in, line); ++n) {
+        std::size_t rest = 0;
+        for (int n = 0; std::getline(in, line); ++n) {
             const auto tab = line.find('\t');
             if (tab == std::string::npos) continue;
             TPair p{line.substr(0, tab), line.substr(tab + 1), n};
@@ -215,8 +220,12 @@ int main(int argc, char** argv) {
                 p.Wrong.find_first_of(" -,'") != std::string::npos ||
                 p.Right.find_first_of(" -,") != std::string::npos)
                 continue;
-            if (checker.IsKnownWord(p.Wrong)) continue;
-            pairs.push_back(std::move(p));
+            if (pairs.size() < wanted) {
+                if (checker.IsKnownWord(p.Wrong)) continue;
+                pairs.push_back(std::move(p));
+            } else if (!wordsOnly && rest++ % SampleStep == 0 && !checker.IsKnownWord(p.Wrong)) {
+                sample.push_back(std::move(p));
+            }
         }
     }
     if (wordsOnly) {
@@ -271,6 +280,17 @@ int main(int argc, char** argv) {
             misses.push_back(miss);
         }
     }
+    TScore sampled;
+    for (const TPair& p : sample) {
+        const auto items = Items(RankedSuggestions(checker, p.Wrong, 5, weights));
+        sampled.Count(items, p.Right);
+        if (items.empty() || items[0] != p.Right) {
+            std::string miss = "rest " + p.Wrong + " -> " + p.Right + ":";
+            for (const auto& w : items)
+                miss += " " + w;
+            misses.push_back(miss);
+        }
+    }
     for (const TPair& p : made) {
         madeRanked.Count(Items(RankedSuggestions(checker, p.Wrong, 5, weights)), p.Right);
         madeDialog.Count(Items(checker.ImmediateSuggestionsFor(p.Wrong)), p.Right);
@@ -284,6 +304,8 @@ int main(int argc, char** argv) {
         if (!aspell.empty()) std::printf("  aspell          %s\n", peerA[h].Text().c_str());
         if (!hunspell.empty()) std::printf("  Hunspell        %s\n", peerH[h].Text().c_str());
     }
+    std::printf("the rest of the list, every %zuth pair (held out):\n", SampleStep);
+    std::printf("  Wren ranked     %s\n", sampled.Text().c_str());
     std::printf("errors made from frequent words by typing-error rules:\n");
     std::printf("  Wren ranked     %s\n", madeRanked.Text().c_str());
     std::printf("  Wren dialog     %s\n", madeDialog.Text().c_str());
