@@ -20,6 +20,7 @@
 #include "spell/dictionaries/dictionary.h"
 #include "spell/engine/rankedsuggestions.h"
 #include "spell/engine/spellchecker.h"
+#include "spell/ranking/wordfrequency.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,10 +45,13 @@ struct TPair {
 
 struct TScore {
     int Total = 0, First = 0, FirstFive = 0;
-    void Count(const std::vector<std::string>& list, const std::string& right) {
+    // foldCase: a correction the list writes in lower case also matches a suggestion with
+    // capitals (the list writes "florida" where the dictionary holds "Florida").
+    void Count(const std::vector<std::string>& list, const std::string& right,
+               bool foldCase = false) {
         ++Total;
         for (std::size_t i = 0; i < list.size() && i < 5; ++i)
-            if (list[i] == right) {
+            if (list[i] == right || (foldCase && FoldCase(list[i]) == right)) {
                 First += i == 0;
                 ++FirstFive;
                 break;
@@ -280,10 +284,11 @@ int main(int argc, char** argv) {
             misses.push_back(miss);
         }
     }
-    TScore sampled;
+    TScore sampled, sampledFolded;
     for (const TPair& p : sample) {
         const auto items = Items(RankedSuggestions(checker, p.Wrong, 5, weights));
         sampled.Count(items, p.Right);
+        sampledFolded.Count(items, p.Right, true);
         if (items.empty() || items[0] != p.Right) {
             std::string miss = "rest " + p.Wrong + " -> " + p.Right + ":";
             for (const auto& w : items)
@@ -306,6 +311,7 @@ int main(int argc, char** argv) {
     }
     std::printf("the rest of the list, every %zuth pair (held out):\n", SampleStep);
     std::printf("  Wren ranked     %s\n", sampled.Text().c_str());
+    std::printf("  ... names found in capitals counted: %s\n", sampledFolded.Text().c_str());
     std::printf("errors made from frequent words by typing-error rules:\n");
     std::printf("  Wren ranked     %s\n", madeRanked.Text().c_str());
     std::printf("  Wren dialog     %s\n", madeDialog.Text().c_str());
