@@ -259,7 +259,10 @@ int main(int argc, char** argv) {
                                                      : MakeErrors(checker, frequent, 1000);
 
     const TTypingWeights weights = WeightsFromEnvironment();
-    RankedSuggestions(checker, "warmup", 5, weights); // reads the frequency table once
+    // The first list reads the frequency table and makes its sound index, once per process.
+    const auto warm = Clock::now();
+    RankedSuggestions(checker, "warmup", 5, weights);
+    const double firstMs = std::chrono::duration<double, std::milli>(Clock::now() - warm).count();
     TScore ranked[3], dialog[3], peerA[3], peerH[3], madeRanked, madeDialog;
     std::vector<double> ms;
     std::vector<std::string> misses;
@@ -321,6 +324,8 @@ int main(int argc, char** argv) {
     std::printf("ranked list time: mean %.3f ms  median %.3f ms  p95 %.3f ms  max %.3f ms\n",
                 ms.empty() ? 0 : sum / static_cast<double>(ms.size()), Percentile(ms, 0.5),
                 Percentile(ms, 0.95), Percentile(ms, 1.0));
+    std::printf("first ranked list of the process (tables read, sound index made): %.1f ms\n",
+                firstMs);
     if (std::getenv("WREN_RANK_MISSES"))
         for (const auto& m : misses)
             std::printf("miss: %s\n", m.c_str());

@@ -1,10 +1,14 @@
 #include "spell/engine/rankedsuggestions.h"
 
+#include "platform/errors.h"
 #include "spell/dictionaries/configuration.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/ranking/candidatesearch.h"
 #include "spell/ranking/ranker.h"
+#include "spell/ranking/soundindex.h"
+
+#include <cctype>
 
 namespace {
 
@@ -17,6 +21,8 @@ constexpr std::size_t OneErrorLength = 4;
 constexpr std::size_t ThreeErrorLength = 7;
 // Enough for the two-error neighbourhood of any ordinary word; a bound on the ranking's work.
 constexpr std::size_t MaxCandidates = 1500;
+// The commonest of the words that sound alike are enough: the rest rank below them anyway.
+constexpr std::size_t MaxSoundAlikes = 20;
 
 std::string FrequencyFileOf(const std::string& dictionaryFile) {
     const std::size_t dot = dictionaryFile.rfind('.');
@@ -24,6 +30,34 @@ std::string FrequencyFileOf(const std::string& dictionaryFile) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return dictionaryFile + ".frq";
     return dictionaryFile.substr(0, dot) + ".frq";
+}
+
+// The commonest words that sound as the typed word does, however many letters differ, in the
+// spelling a main dictionary holds them (the table keeps lower case; names have a capital).
+void AddSoundAlikes(const TSpellChecker& speller, const std::string& word,
+                    const std::shared_ptr<const TWordFrequency>& frequency, bool primaryOnly,
+                    std::vector<std::string>& found) {
+    std::vector<std::string> alike;
+    TSoundIndex::ForTable(frequency)->Find(word, MaxSoundAlikes, alike);
+    for (std::string& candidate : alike) {
+        std::string capital = candidate;
+        capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+        for (const auto& dictionary : speller.MainDictionaries()) {
+            try {
+                if (dictionary->IsWord(candidate)) {
+                    found.push_back(candidate);
+                    break;
+                }
+                if (dictionary->IsWord(capital)) {
+                    found.push_back(capital);
+                    break;
+                }
+            } catch (const EReadError&) {
+                // A damaged dictionary offers nothing: suggestions are a help, never a failure.
+            }
+            if (primaryOnly) break;
+        }
+    }
 }
 
 } // namespace
@@ -45,18 +79,20 @@ TStringList RankedSuggestions(TSpellChecker& speller, const std::string& word, i
         FindWordsWithinEdits(*dictionary, word, bounds, MaxCandidates, found);
         if (primaryOnly) break;
     }
+
+    std::shared_ptr<const TWordFrequency> frequency;
+    for (const auto& dictionary : speller.MainDictionaries()) {
+        frequency = TWordFrequency::ForFile(FrequencyFileOf(dictionary->FileName()));
+        if (!frequency->Empty()) break;
+    }
+    if (!frequency->Empty()) AddSoundAlikes(speller, word, frequency, primaryOnly, found);
+
     const std::string lower = speller.GetLowerCase(word);
     for (std::string& candidate : found) {
         // As the dialog does: a word typed with capitals gets them back, proper names keep theirs.
         if (lower != word && speller.GetLowerCase(candidate) == candidate)
             TSpellChecker::MatchCase(candidate, word);
         candidates.push_back(std::move(candidate));
-    }
-
-    std::shared_ptr<const TWordFrequency> frequency;
-    for (const auto& dictionary : speller.MainDictionaries()) {
-        frequency = TWordFrequency::ForFile(FrequencyFileOf(dictionary->FileName()));
-        if (!frequency->Empty()) break;
     }
     const auto ranked = RankCandidates(word, candidates, frequency.get(), weights);
     for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < max; ++i)
