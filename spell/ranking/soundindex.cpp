@@ -9,8 +9,8 @@
 
 namespace {
 
-std::uint64_t HashOf(std::string_view key) {
-    return std::hash<std::string_view>{}(key);
+std::uint32_t HashOf(std::string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
 }
 
 } // namespace
@@ -21,7 +21,8 @@ TSoundIndex::TSoundIndex(std::shared_ptr<const TWordFrequency> table) : FTable(s
     FTable->ForEachWord([&](const std::string& word, int level) {
         const std::string key = SoundKey(word);
         // A key of one sound matches too many words to say anything.
-        if (key.size() >= 2) FEntries.push_back({HashOf(key), level, &word});
+        if (key.size() >= 2)
+            FEntries.push_back({HashOf(key), static_cast<std::uint32_t>(level), &word});
     });
     std::sort(FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) {
         if (a.KeyHash != b.KeyHash) return a.KeyHash < b.KeyHash;
@@ -34,9 +35,9 @@ void TSoundIndex::Find(std::string_view word, std::size_t limit,
                        std::vector<std::string>& found) const {
     const std::string key = SoundKey(word);
     if (key.size() < 2) return;
-    const std::uint64_t hash = HashOf(key);
+    const std::uint32_t hash = HashOf(key);
     auto it = std::lower_bound(FEntries.begin(), FEntries.end(), hash,
-                               [](const TEntry& e, std::uint64_t h) { return e.KeyHash < h; });
+                               [](const TEntry& e, std::uint32_t h) { return e.KeyHash < h; });
     for (std::size_t n = 0; it != FEntries.end() && it->KeyHash == hash && n < limit; ++it) {
         if (SoundKey(*it->Word) != key) continue; // another key of the same hash
         found.push_back(*it->Word);

@@ -26,8 +26,8 @@ public:
 
 private:
     struct TEntry {
-        std::uint64_t KeyHash;
-        int Level;
+        std::uint32_t KeyHash; // a collision costs one more key compared, never a wrong word
+        std::uint32_t Level;
         const std::string* Word; // a key of the table, which the index keeps alive
     };
     std::shared_ptr<const TWordFrequency> FTable;

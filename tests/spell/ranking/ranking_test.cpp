@@ -153,16 +153,21 @@ TEST(WordFrequency, ReadsLevelsAndSkipsWhatIsNotOne) {
 
 TEST(Ranker, FrequencyOrdersEqualErrorsAndEachWordComesOnce) {
     TWordFrequency table;
-    table.Parse("the 42\ntea 20\nten 25\na 41\nlot 30\nalto 10\n");
+    table.Parse("the 42\ntea 20\nten 25\n");
     // One replaced letter each: the commoner word first.
     auto ranked = RankCandidates("tex", {"tea", "ten", "Tea", "tex"}, &table);
     ASSERT_EQ(ranked.size(), 2u);
     EXPECT_EQ(ranked[0].Word, "ten");
     EXPECT_EQ(ranked[1].Word, "tea");
-    // Two words are as common as the rarer of them.
-    ranked = RankCandidates("alot", {"alto", "a lot"}, &table);
-    ASSERT_EQ(ranked.size(), 2u);
-    EXPECT_EQ(ranked[0].Word, "a lot");
+    // Two words are as common as the rarer of them: only its level moves their score.
+    auto splitScore = [](const char* levels) {
+        TWordFrequency parts;
+        parts.Parse(levels);
+        return RankCandidates("alot", {"a lot"}, &parts).at(0).Score;
+    };
+    EXPECT_DOUBLE_EQ(splitScore("a 41\nlot 30\n"), splitScore("a 35\nlot 30\n"));
+    EXPECT_LT(splitScore("a 41\nlot 30\n"), splitScore("a 41\nlot 20\n"));
+    EXPECT_LT(splitScore("a 41\nlot 30\n"), splitScore("a 41\n"));
     // Without a table the typing errors alone decide.
     ranked = RankCandidates("teh", {"tea", "the"}, nullptr);
     EXPECT_EQ(ranked[0].Word, "the");
