@@ -212,6 +212,9 @@ int main(int argc, char** argv) {
     // a wider held-out set from other letters of the alphabet, never tuned on.
     constexpr std::size_t SampleStep = 40;
     std::vector<TPair> pairs, sample;
+    // Words run together ("aswell", "noone"): every pair of the list whose correction, or one of
+    // its corrections, is two words. Few: the split's weight is tuned on the even ones.
+    std::vector<TPair> runTogether;
     {
         std::ifstream in(listFile);
         std::string line;
@@ -220,6 +223,21 @@ int main(int argc, char** argv) {
             const auto tab = line.find('\t');
             if (tab == std::string::npos) continue;
             TPair p{line.substr(0, tab), line.substr(tab + 1), n};
+            if (!wordsOnly && !p.Wrong.empty() &&
+                p.Wrong.find_first_of(" -,'") == std::string::npos) {
+                std::size_t start = 0;
+                while (start < p.Right.size()) {
+                    std::size_t end = p.Right.find(", ", start);
+                    if (end == std::string::npos) end = p.Right.size();
+                    const std::string right = p.Right.substr(start, end - start);
+                    if (std::count(right.begin(), right.end(), ' ') == 1 &&
+                        !checker.IsKnownWord(p.Wrong)) {
+                        runTogether.push_back({p.Wrong, right, n});
+                        break;
+                    }
+                    start = end + 2;
+                }
+            }
             if (p.Wrong.empty() || p.Right.empty() ||
                 p.Wrong.find_first_of(" -,'") != std::string::npos ||
                 p.Right.find_first_of(" -,") != std::string::npos)
@@ -299,6 +317,18 @@ int main(int argc, char** argv) {
             misses.push_back(miss);
         }
     }
+    TScore joined[3];
+    for (const TPair& p : runTogether) {
+        const auto items = Items(RankedSuggestions(checker, p.Wrong, 5, weights));
+        for (const int half : {0, 1 + p.Line % 2})
+            joined[half].Count(items, p.Right);
+        if (items.empty() || items[0] != p.Right) {
+            std::string miss = "joined " + p.Wrong + " -> " + p.Right + ":";
+            for (const auto& w : items)
+                miss += " " + w;
+            misses.push_back(miss);
+        }
+    }
     for (const TPair& p : made) {
         madeRanked.Count(Items(RankedSuggestions(checker, p.Wrong, 5, weights)), p.Right);
         madeDialog.Count(Items(checker.ImmediateSuggestionsFor(p.Wrong)), p.Right);
@@ -315,6 +345,10 @@ int main(int argc, char** argv) {
     std::printf("the rest of the list, every %zuth pair (held out):\n", SampleStep);
     std::printf("  Wren ranked     %s\n", sampled.Text().c_str());
     std::printf("  ... names found in capitals counted: %s\n", sampledFolded.Text().c_str());
+    std::printf("words run together, the two-word corrections of the whole list (held out):\n");
+    std::printf("  Wren ranked     %s\n", joined[0].Text().c_str());
+    std::printf("  even lines      %s\n", joined[1].Text().c_str());
+    std::printf("  odd lines       %s\n", joined[2].Text().c_str());
     std::printf("errors made from frequent words by typing-error rules:\n");
     std::printf("  Wren ranked     %s\n", madeRanked.Text().c_str());
     std::printf("  Wren dialog     %s\n", madeDialog.Text().c_str());

@@ -60,6 +60,30 @@ void AddSoundAlikes(const TSpellChecker& speller, const std::string& word,
     }
 }
 
+// Two words run together ("alot", "aswell"), split wherever both parts are words of a main
+// dictionary that the table knows: the dialog splits only into parts of two letters or more,
+// and a word heard rarely is seldom half of what was meant.
+void AddSplits(const TSpellChecker& speller, const std::string& word,
+               const TWordFrequency& frequency, bool primaryOnly,
+               std::vector<std::string>& found) {
+    auto isWord = [&](const std::string& part) {
+        if (frequency.Level(part) == 0) return false;
+        for (const auto& dictionary : speller.MainDictionaries()) {
+            try {
+                if (dictionary->IsWord(part)) return true;
+            } catch (const EReadError&) {
+            }
+            if (primaryOnly) break;
+        }
+        return false;
+    };
+    for (std::size_t k = 1; k < word.size(); ++k) {
+        const std::string left = word.substr(0, k);
+        const std::string right = word.substr(k);
+        if (isWord(left) && isWord(right)) found.push_back(left + ' ' + right);
+    }
+}
+
 } // namespace
 
 TStringList RankedSuggestions(TSpellChecker& speller, const std::string& word, int max,
@@ -85,7 +109,10 @@ TStringList RankedSuggestions(TSpellChecker& speller, const std::string& word, i
         frequency = TWordFrequency::ForFile(FrequencyFileOf(dictionary->FileName()));
         if (!frequency->Empty()) break;
     }
-    if (!frequency->Empty()) AddSoundAlikes(speller, word, frequency, primaryOnly, found);
+    if (!frequency->Empty()) {
+        AddSoundAlikes(speller, word, frequency, primaryOnly, found);
+        AddSplits(speller, word, *frequency, primaryOnly, found);
+    }
 
     const std::string lower = speller.GetLowerCase(word);
     for (std::string& candidate : found) {

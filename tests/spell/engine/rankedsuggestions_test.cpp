@@ -5,7 +5,9 @@
 #include "spell/engine/rankedsuggestions.h"
 #include "tests/spell/engine/enginetestsupport.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace enginetest {
 namespace {
@@ -15,13 +17,13 @@ protected:
     std::vector<std::string> Words() const override {
         auto words = TEngineTest::Words();
         words.insert(words.end(), {"tee", "teeth", "they", "thee", "accommodate", "vicious",
-                                   "fishes", "Associate", "associate"});
+                                   "fishes", "Associate", "associate", "lot", "well", "as", "n"});
         return words;
     }
     void SetUp() override {
         TEngineTest::SetUp();
         WriteFile(Dir.File("english.frq"), "# test\nthe 42\nthey 30\ntea 20\nthen 28\nthee 8\n"
-                                           "vicious 19\nfishes 12\nassociate 15\n");
+                                           "vicious 19\nfishes 12\nassociate 15\na 41\nlot 30\nas 38\nwell 36\n");
     }
     std::vector<std::string> Ranked(const std::string& word, int max = 5) {
         const TStringList list = RankedSuggestions(*Speller, word, max);
@@ -49,6 +51,16 @@ TEST_F(RankedSuggestionsTest, TheLikeliestWordComesFirst) {
         EXPECT_EQ(ranked.empty() ? "" : ranked.front(), c.First) << c.Typed;
     }
     EXPECT_TRUE(Speller->ImmediateSuggestionsFor("jmpus").Empty());
+}
+
+TEST_F(RankedSuggestionsTest, WordsRunTogetherAreSplitAtAnyLetter) {
+    for (const auto& [typed, split] : {std::pair{"alot", "a lot"}, std::pair{"aswell", "as well"}}) {
+        const auto ranked = Ranked(typed);
+        EXPECT_NE(std::find(ranked.begin(), ranked.end(), split), ranked.end()) << typed;
+    }
+    // Only into words the table knows: "the" + "n" is no split of "then".
+    const auto ranked = Ranked("thenn", 50);
+    EXPECT_EQ(std::find(ranked.begin(), ranked.end(), "then n"), ranked.end());
 }
 
 TEST_F(RankedSuggestionsTest, TheListHoldsAtMostMaxDistinctKnownWords) {
