@@ -1,8 +1,8 @@
 #pragma once
 // The suggestions for a misspelt word ranked by likelihood, for the marks' menu and wrenspell:
 // the spell dialog's own candidates, the dictionary words two typing errors away (three in long
-// words) and the common words that sound the same, scored by the typing-error model and the
-// words' frequency (spell/ranking). The dialog keeps its order.
+// words), the common words that sound the same and two common words run together, scored by
+// the typing-error model and the words' frequency (spell/ranking). The dialog keeps its order.
 
 #include "platform/stringlist.h"
 #include "spell/ranking/typingmodel.h"
