@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t OneErrorLength = 4;
 // From this many letters on, words that keep the first letter are searched three errors away:
 // long words are misspelt in more places, and their three-error neighbourhood stays small.
+// Words that begin otherwise are searched one error away only (the first letter is the
+// error): typists rarely miss it, and the walk then skips most of the dictionary, which keeps
+// the list quick on a busy machine.
 constexpr std::size_t ThreeErrorLength = 7;
 // Enough for the two-error neighbourhood of any ordinary word; a bound on the ranking's work.
 constexpr std::size_t MaxCandidates = 1500;
@@ -64,8 +67,7 @@ void AddSoundAlikes(const TSpellChecker& speller, const std::string& word,
 // dictionary that the table knows: the dialog splits only into parts of two letters or more,
 // and a word heard rarely is seldom half of what was meant.
 void AddSplits(const TSpellChecker& speller, const std::string& word,
-               const TWordFrequency& frequency, bool primaryOnly,
-               std::vector<std::string>& found) {
+               const TWordFrequency& frequency, bool primaryOnly, std::vector<std::string>& found) {
     auto isWord = [&](const std::string& part) {
         if (frequency.Level(part) == 0) return false;
         for (const auto& dictionary : speller.MainDictionaries()) {
@@ -94,8 +96,8 @@ TStringList RankedSuggestions(TSpellChecker& speller, const std::string& word, i
     if (speller.MainDictionaries().empty()) return result;
 
     std::vector<std::string> candidates(immediate.begin(), immediate.end());
-    const int edits = word.size() <= OneErrorLength ? 1 : 2;
-    const TEditBounds bounds{edits, word.size() >= ThreeErrorLength ? 3 : edits};
+    const int edits = word.size() <= OneErrorLength ? 1 : word.size() < ThreeErrorLength ? 2 : 3;
+    const TEditBounds bounds{1, edits};
     const bool primaryOnly =
         speller.Configuration() && speller.Configuration()->Options.Contains(soPrimaryOnly);
     std::vector<std::string> found;

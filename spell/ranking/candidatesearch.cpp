@@ -71,7 +71,14 @@ private:
         const std::uint8_t* up2 = d >= 2 ? &FRows[(d - 2) * FWidth] : nullptr;
         row[0] = static_cast<std::uint8_t>(std::min<std::size_t>(d, 255));
         std::uint8_t best = row[0];
-        for (std::size_t j = 1; j <= n; ++j) {
+        // Only the band of the row within FMax of its diagonal can hold a distance of FMax or
+        // less; the cells beside the band read as FMax + 1. A long word costs a band, not a row.
+        const auto max = static_cast<std::size_t>(FMax);
+        const auto beyond = static_cast<std::uint8_t>(FMax + 1);
+        const std::size_t lo = d > max ? d - max : 1;
+        const std::size_t hi = std::min(n, d + max);
+        if (lo >= 2 && lo - 1 <= n) row[lo - 1] = beyond;
+        for (std::size_t j = lo; j <= hi; ++j) {
             int v = std::min(up[j] + 1, row[j - 1] + 1);
             v = std::min(v, up[j - 1] + (FWord[j - 1] == c ? 0 : 1));
             if (up2 && j >= 2 && FWord[j - 2] == c && FWord[j - 1] == FFolded[d - 2])
@@ -79,7 +86,9 @@ private:
             row[j] = static_cast<std::uint8_t>(std::min(v, 255));
             best = std::min(best, row[j]);
         }
-        if (row[n] <= FMax && (entry & dct::EntryWordEndBit)) {
+        if (hi + 1 <= n) row[hi + 1] = beyond;
+        const bool reachesEnd = lo <= hi && hi == n;
+        if (reachesEnd && row[n] <= FMax && (entry & dct::EntryWordEndBit)) {
             FFound.emplace_back(FPath.data(), d);
             if (FFound.size() >= FLimit) return false;
         }
@@ -117,8 +126,8 @@ void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word, 
     FindWordsWithinEdits(dictionary, word, TEditBounds{maxEdits, maxEdits}, limit, found);
 }
 
-void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word,
-                          TEditBounds bounds, std::size_t limit, std::vector<std::string>& found) {
+void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word, TEditBounds bounds,
+                          std::size_t limit, std::vector<std::string>& found) {
     if (!dictionary.IsOpen() || word.empty() || word.size() > MaxDictionaryWordLength ||
         bounds.Edits < 0 || found.size() >= limit)
         return;
