@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         TEngineTest::SetUp();
         WriteFile(Dir.File("english.frq"), "# test\nthe 42\nthey 30\ntea 20\nthen 28\nthee 8\n"
-                                           "vicious 19\nfishes 12\nassociate 15\na 41\nlot 30\nas 38\nwell 36\n");
+                                           "vicious 19\nfishes 12\nassociate 15\n"
+                                           "a 41\nlot 30\nas 38\nwell 36\n");
     }
     std::vector<std::string> Ranked(const std::string& word, int max = 5) {
         const TStringList list = RankedSuggestions(*Speller, word, max);
@@ -54,7 +55,8 @@ TEST_F(RankedSuggestionsTest, TheLikeliestWordComesFirst) {
 }
 
 TEST_F(RankedSuggestionsTest, WordsRunTogetherAreSplitAtAnyLetter) {
-    for (const auto& [typed, split] : {std::pair{"alot", "a lot"}, std::pair{"aswell", "as well"}}) {
+    const std::pair<const char*, const char*> cases[] = {{"alot", "a lot"}, {"aswell", "as well"}};
+    for (const auto& [typed, split] : cases) {
         const auto ranked = Ranked(typed);
         EXPECT_NE(std::find(ranked.begin(), ranked.end(), split), ranked.end()) << typed;
     }
