@@ -79,7 +79,8 @@ void AddSplits(const TSpellChecker& speller, const std::string& word,
         }
         return false;
     };
-    for (std::size_t k = 1; k < word.size(); ++k) {
+    // A word of one letter starts the pair ("a lot"); one at the end is a stray key ("accept e").
+    for (std::size_t k = 1; k + 1 < word.size(); ++k) {
         const std::string left = word.substr(0, k);
         const std::string right = word.substr(k);
         if (isWord(left) && isWord(right)) found.push_back(left + ' ' + right);
