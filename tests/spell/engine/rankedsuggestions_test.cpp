@@ -54,15 +54,19 @@ TEST_F(RankedSuggestionsTest, TheLikeliestWordComesFirst) {
     EXPECT_TRUE(Speller->ImmediateSuggestionsFor("jmpus").Empty());
 }
 
-TEST_F(RankedSuggestionsTest, WordsRunTogetherAreSplitAtAnyLetter) {
+TEST_F(RankedSuggestionsTest, WordsRunTogetherAreSplitIntoCommonWords) {
     const std::pair<const char*, const char*> cases[] = {{"alot", "a lot"}, {"aswell", "as well"}};
     for (const auto& [typed, split] : cases) {
         const auto ranked = Ranked(typed);
         EXPECT_NE(std::find(ranked.begin(), ranked.end(), split), ranked.end()) << typed;
     }
-    // Only into words the table knows: "the" + "n" is no split of "then".
-    const auto ranked = Ranked("thenn", 50);
-    EXPECT_EQ(std::find(ranked.begin(), ranked.end(), "then n"), ranked.end());
+    // Only into words the table knows ("n" is a word of the dictionary only), and a word of one
+    // letter only at the start.
+    const std::pair<const char*, const char*> never[] = {{"nthen", "n then"}, {"thena", "then a"}};
+    for (const auto& [typed, split] : never) {
+        const auto ranked = Ranked(typed, 50);
+        EXPECT_EQ(std::find(ranked.begin(), ranked.end(), split), ranked.end()) << typed;
+    }
 }
 
 TEST_F(RankedSuggestionsTest, TheListHoldsAtMostMaxDistinctKnownWords) {
