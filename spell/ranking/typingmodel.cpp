@@ -160,7 +160,13 @@ double TypingErrorCost(std::string_view typedWord, std::string_view intendedWord
 }
 
 std::string SoundKey(std::string_view word) {
-    const std::string s = FoldCase(word);
+    std::string s = FoldCase(word);
+    // A first letter that is not heard: "knee", "gnome", "pneumatic", "psalm", "write".
+    for (const std::string_view silent : {"kn", "gn", "pn", "ps", "wr"})
+        if (s.starts_with(silent)) {
+            s.erase(0, 1);
+            break;
+        }
     std::string key;
     auto put = [&](char c) {
         if (key.empty() || key.back() != c) key += c;

@@ -139,6 +139,25 @@ TEST(TypingModel, CaseAloneIsTheCheapestChange) {
     EXPECT_NE(SoundKey("photograph"), SoundKey("paragraph"));
 }
 
+TEST(TypingModel, WordsThatSoundTheSameShareAKey) {
+    struct TCase {
+        const char* A;
+        const char* B;
+        bool Same;
+    };
+    const TCase cases[] = {
+        {"newmatic", "pneumatic", true}, // a first letter not heard
+        {"nife", "knife", true},
+        {"rite", "write", true},
+        {"salm", "psalm", true},
+        {"vishus", "vicious", true},
+        {"acne", "ane", false},          // inside a word the k is heard
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SoundKey(c.A) == SoundKey(c.B), c.Same)
+            << c.A << " [" << SoundKey(c.A) << "] / " << c.B << " [" << SoundKey(c.B) << "]";
+}
+
 TEST(WordFrequency, ReadsLevelsAndSkipsWhatIsNotOne) {
     TWordFrequency table;
     table.Parse("# comment 9\nthe 42\r\nThey 30\nbad\nnolevel x\n 7\nnegative -3\ntea 12 \ntea 20\n");
