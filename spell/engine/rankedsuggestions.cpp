@@ -112,7 +112,9 @@ TStringList RankedSuggestions(TSpellChecker& speller, const std::string& word, i
         frequency = TWordFrequency::ForFile(FrequencyFileOf(dictionary->FileName()));
         if (!frequency->Empty()) break;
     }
-    if (!frequency->Empty()) {
+    // Nothing longer than a dictionary's longest word sounds like one or splits into two common
+    // ones, and a split of every letter of a long text would cost its length squared.
+    if (!frequency->Empty() && word.size() <= MaxDictionaryWordLength) {
         AddSoundAlikes(speller, word, frequency, primaryOnly, found);
         AddSplits(speller, word, *frequency, primaryOnly, found);
     }
