@@ -10,10 +10,12 @@
 // whose misspelling the spell checker does not know are used. The answers files are the peers' `-a` output for
 // the words the bench writes with --words. Figures are given for the whole list, for its even
 // lines (where the model's weights were tuned), its odd lines (held out), every 40th pair of the
-// rest of the list (held out too), and for errors the bench makes itself from frequent words by
-// typing-error rules (a list nobody wrote down).
+// rest of the list (held out too), the pairs of the whole list whose correction is two words,
+// and for errors the bench makes itself from frequent words by typing-error rules (a list nobody
+// wrote down). The first ranked list of the process, which reads the tables, is timed apart.
 //
-// WREN_RANK_WEIGHTS="Frequency=0.09,FirstLetter=0.5" overrides weights, for tuning.
+// WREN_RANK_WEIGHTS="Frequency=0.09,FirstLetter=0.5" overrides weights, for tuning;
+// WREN_RANK_MISSES=1 lists every pair whose correction is not first.
 
 #include "platform/application.h"
 #include "platform/stringlist.h"
