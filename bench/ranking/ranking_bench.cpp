@@ -9,16 +9,20 @@
 // MISSPELLINGS holds "misspelling<TAB>correction" lines; the first WORDS pairs of single words
 // whose misspelling the spell checker does not know are used. The answers files are the peers' `-a` output for
 // the words the bench writes with --words. Figures are given for the whole list, for its even
-// lines (where the model's weights were tuned), its odd lines (held out), and for errors the
-// bench makes itself from frequent words by typing-error rules (a list nobody wrote down).
+// lines (where the model's weights were tuned), its odd lines (held out), every 40th pair of the
+// rest of the list (held out too), the pairs of the whole list whose correction is two words,
+// and for errors the bench makes itself from frequent words by typing-error rules (a list nobody
+// wrote down). The first ranked list of the process, which reads the tables, is timed apart.
 //
-// WREN_RANK_WEIGHTS="Frequency=0.09,FirstLetter=0.5" overrides weights, for tuning.
+// WREN_RANK_WEIGHTS="Frequency=0.09,FirstLetter=0.5" overrides weights, for tuning;
+// WREN_RANK_MISSES=1 lists every pair whose correction is not first.
 
 #include "platform/application.h"
 #include "platform/stringlist.h"
 #include "spell/dictionaries/dictionary.h"
 #include "spell/engine/rankedsuggestions.h"
 #include "spell/engine/spellchecker.h"
+#include "spell/ranking/wordfrequency.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,10 +47,13 @@ struct TPair {
 
 struct TScore {
     int Total = 0, First = 0, FirstFive = 0;
-    void Count(const std::vector<std::string>& list, const std::string& right) {
+    // foldCase: a correction the list writes in lower case also matches a suggestion with
+    // capitals (the list writes "florida" where the dictionary holds "Florida").
+    void Count(const std::vector<std::string>& list, const std::string& right,
+               bool foldCase = false) {
         ++Total;
         for (std::size_t i = 0; i < list.size() && i < 5; ++i)
-            if (list[i] == right) {
+            if (list[i] == right || (foldCase && FoldCase(list[i]) == right)) {
                 First += i == 0;
                 ++FirstFive;
                 break;
@@ -203,20 +210,46 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<TPair> pairs;
+    // The first WORDS usable pairs, and every SampleStep-th usable pair of the rest of the list:
+    // a wider held-out set from other letters of the alphabet, never tuned on.
+    constexpr std::size_t SampleStep = 40;
+    std::vector<TPair> pairs, sample;
+    // Words run together ("aswell", "noone"): every pair of the list whose correction, or one of
+    // its corrections, is two words. Few: the split's weight is tuned on the even ones.
+    std::vector<TPair> runTogether;
     {
         std::ifstream in(listFile);
         std::string line;
-        for (int n = 0; pairs.size() < wanted && std::getline(in, line); ++n) {
+        std::size_t rest = 0;
+        for (int n = 0; std::getline(in, line); ++n) {
             const auto tab = line.find('\t');
             if (tab == std::string::npos) continue;
             TPair p{line.substr(0, tab), line.substr(tab + 1), n};
+            if (!wordsOnly && !p.Wrong.empty() &&
+                p.Wrong.find_first_of(" -,'") == std::string::npos) {
+                std::size_t start = 0;
+                while (start < p.Right.size()) {
+                    std::size_t end = p.Right.find(", ", start);
+                    if (end == std::string::npos) end = p.Right.size();
+                    const std::string right = p.Right.substr(start, end - start);
+                    if (std::count(right.begin(), right.end(), ' ') == 1 &&
+                        !checker.IsKnownWord(p.Wrong)) {
+                        runTogether.push_back({p.Wrong, right, n});
+                        break;
+                    }
+                    start = end + 2;
+                }
+            }
             if (p.Wrong.empty() || p.Right.empty() ||
                 p.Wrong.find_first_of(" -,'") != std::string::npos ||
                 p.Right.find_first_of(" -,") != std::string::npos)
                 continue;
-            if (checker.IsKnownWord(p.Wrong)) continue;
-            pairs.push_back(std::move(p));
+            if (pairs.size() < wanted) {
+                if (checker.IsKnownWord(p.Wrong)) continue;
+                pairs.push_back(std::move(p));
+            } else if (!wordsOnly && rest++ % SampleStep == 0 && !checker.IsKnownWord(p.Wrong)) {
+                sample.push_back(std::move(p));
+            }
         }
     }
     if (wordsOnly) {
@@ -246,7 +279,10 @@ int main(int argc, char** argv) {
                                                      : MakeErrors(checker, frequent, 1000);
 
     const TTypingWeights weights = WeightsFromEnvironment();
-    RankedSuggestions(checker, "warmup", 5, weights); // reads the frequency table once
+    // The first list reads the frequency table and makes its sound index, once per process.
+    const auto warm = Clock::now();
+    RankedSuggestions(checker, "warmup", 5, weights);
+    const double firstMs = std::chrono::duration<double, std::milli>(Clock::now() - warm).count();
     TScore ranked[3], dialog[3], peerA[3], peerH[3], madeRanked, madeDialog;
     std::vector<double> ms;
     std::vector<std::string> misses;
@@ -271,6 +307,30 @@ int main(int argc, char** argv) {
             misses.push_back(miss);
         }
     }
+    TScore sampled, sampledFolded;
+    for (const TPair& p : sample) {
+        const auto items = Items(RankedSuggestions(checker, p.Wrong, 5, weights));
+        sampled.Count(items, p.Right);
+        sampledFolded.Count(items, p.Right, true);
+        if (items.empty() || items[0] != p.Right) {
+            std::string miss = "rest " + p.Wrong + " -> " + p.Right + ":";
+            for (const auto& w : items)
+                miss += " " + w;
+            misses.push_back(miss);
+        }
+    }
+    TScore joined[3];
+    for (const TPair& p : runTogether) {
+        const auto items = Items(RankedSuggestions(checker, p.Wrong, 5, weights));
+        for (const int half : {0, 1 + p.Line % 2})
+            joined[half].Count(items, p.Right);
+        if (items.empty() || items[0] != p.Right) {
+            std::string miss = "joined " + p.Wrong + " -> " + p.Right + ":";
+            for (const auto& w : items)
+                miss += " " + w;
+            misses.push_back(miss);
+        }
+    }
     for (const TPair& p : made) {
         madeRanked.Count(Items(RankedSuggestions(checker, p.Wrong, 5, weights)), p.Right);
         madeDialog.Count(Items(checker.ImmediateSuggestionsFor(p.Wrong)), p.Right);
@@ -284,6 +344,13 @@ int main(int argc, char** argv) {
         if (!aspell.empty()) std::printf("  aspell          %s\n", peerA[h].Text().c_str());
         if (!hunspell.empty()) std::printf("  Hunspell        %s\n", peerH[h].Text().c_str());
     }
+    std::printf("the rest of the list, every %zuth pair (held out):\n", SampleStep);
+    std::printf("  Wren ranked     %s\n", sampled.Text().c_str());
+    std::printf("  ... names found in capitals counted: %s\n", sampledFolded.Text().c_str());
+    std::printf("words run together, the two-word corrections of the whole list (held out):\n");
+    std::printf("  Wren ranked     %s\n", joined[0].Text().c_str());
+    std::printf("  even lines      %s\n", joined[1].Text().c_str());
+    std::printf("  odd lines       %s\n", joined[2].Text().c_str());
     std::printf("errors made from frequent words by typing-error rules:\n");
     std::printf("  Wren ranked     %s\n", madeRanked.Text().c_str());
     std::printf("  Wren dialog     %s\n", madeDialog.Text().c_str());
@@ -293,6 +360,8 @@ int main(int argc, char** argv) {
     std::printf("ranked list time: mean %.3f ms  median %.3f ms  p95 %.3f ms  max %.3f ms\n",
                 ms.empty() ? 0 : sum / static_cast<double>(ms.size()), Percentile(ms, 0.5),
                 Percentile(ms, 0.95), Percentile(ms, 1.0));
+    std::printf("first ranked list of the process (tables read, sound index made): %.1f ms\n",
+                firstMs);
     if (std::getenv("WREN_RANK_MISSES"))
         for (const auto& m : misses)
             std::printf("miss: %s\n", m.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 // The suggestions for a misspelt word ranked by likelihood, for the marks' menu and wrenspell:
-// the spell dialog's own candidates and the dictionary words two typing errors away, scored by
+// the spell dialog's own candidates, the dictionary words two typing errors away (three in long
+// words, one where the first letter differs), the common words that sound the same and two common words run together, scored by
 // the typing-error model and the words' frequency (spell/ranking). The dialog keeps its order.
 
 #include "platform/stringlist.h"

@@ -14,14 +14,15 @@ constexpr std::size_t MaxVisits = 1'500'000;
 
 class TEditWalk {
 public:
-    TEditWalk(const TSubDictionary& sub, std::string_view word, int maxEdits, std::size_t limit,
-              std::vector<std::string>& found)
+    TEditWalk(const TSubDictionary& sub, std::string_view word, TEditBounds bounds,
+              std::size_t limit, std::vector<std::string>& found)
         : FNodes(sub.NodeArea().data()), FNodeCount(sub.NodeArea().size()),
           FLists(sub.ChildListArea().data()), FListSize(sub.ChildListArea().size()),
-          FWord(FoldCase(word)), FMax(maxEdits), FLimit(limit), FFound(found) {
+          FWord(FoldCase(word)), FBounds(bounds), FLimit(limit), FFound(found) {
         const std::size_t n = FWord.size();
         FWidth = n + 1;
-        const std::size_t depth = n + static_cast<std::size_t>(maxEdits) + 1;
+        const int most = std::max(bounds.Edits, bounds.EditsKeepingFirstLetter);
+        const std::size_t depth = n + static_cast<std::size_t>(most) + 1;
         FRows.assign((depth + 1) * FWidth, 0);
         for (std::size_t j = 0; j <= n; ++j)
             FRows[j] = static_cast<std::uint8_t>(std::min<std::size_t>(j, 255));
@@ -33,8 +34,12 @@ public:
     void Run(const TSubDictionary& sub) {
         const std::string& letters = sub.FirstLetters();
         const auto& roots = sub.RootEntries();
-        for (std::size_t k = 0; k < letters.size() && k < roots.size(); ++k)
+        for (std::size_t k = 0; k < letters.size() && k < roots.size(); ++k) {
+            FMax = FoldLetter(letters[k]) == FWord[0]
+                       ? std::max(FBounds.Edits, FBounds.EditsKeepingFirstLetter)
+                       : FBounds.Edits;
             if (!Visit(1, letters[k], roots[k])) return;
+        }
     }
 
 private:
@@ -43,7 +48,8 @@ private:
     const std::uint8_t* FLists;
     std::size_t FListSize;
     std::string FWord; // folded
-    int FMax;
+    TEditBounds FBounds;
+    int FMax = 0; // the bound of the branch being walked
     std::size_t FLimit;
     std::vector<std::string>& FFound;
     std::size_t FWidth = 0;
@@ -65,7 +71,14 @@ private:
         const std::uint8_t* up2 = d >= 2 ? &FRows[(d - 2) * FWidth] : nullptr;
         row[0] = static_cast<std::uint8_t>(std::min<std::size_t>(d, 255));
         std::uint8_t best = row[0];
-        for (std::size_t j = 1; j <= n; ++j) {
+        // Only the band of the row within FMax of its diagonal can hold a distance of FMax or
+        // less; the cells beside the band read as FMax + 1. A long word costs a band, not a row.
+        const auto max = static_cast<std::size_t>(FMax);
+        const auto beyond = static_cast<std::uint8_t>(FMax + 1);
+        const std::size_t lo = d > max ? d - max : 1;
+        const std::size_t hi = std::min(n, d + max);
+        if (lo >= 2 && lo - 1 <= n) row[lo - 1] = beyond;
+        for (std::size_t j = lo; j <= hi; ++j) {
             int v = std::min(up[j] + 1, row[j - 1] + 1);
             v = std::min(v, up[j - 1] + (FWord[j - 1] == c ? 0 : 1));
             if (up2 && j >= 2 && FWord[j - 2] == c && FWord[j - 1] == FFolded[d - 2])
@@ -73,7 +86,9 @@ private:
             row[j] = static_cast<std::uint8_t>(std::min(v, 255));
             best = std::min(best, row[j]);
         }
-        if (row[n] <= FMax && (entry & dct::EntryWordEndBit)) {
+        if (hi + 1 <= n) row[hi + 1] = beyond;
+        const bool reachesEnd = lo <= hi && hi == n;
+        if (reachesEnd && row[n] <= FMax && (entry & dct::EntryWordEndBit)) {
             FFound.emplace_back(FPath.data(), d);
             if (FFound.size() >= FLimit) return false;
         }
@@ -108,11 +123,17 @@ private:
 
 void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word, int maxEdits,
                           std::size_t limit, std::vector<std::string>& found) {
+    FindWordsWithinEdits(dictionary, word, TEditBounds{maxEdits, maxEdits}, limit, found);
+}
+
+void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word, TEditBounds bounds,
+                          std::size_t limit, std::vector<std::string>& found) {
     if (!dictionary.IsOpen() || word.empty() || word.size() > MaxDictionaryWordLength ||
-        maxEdits < 0 || found.size() >= limit)
+        bounds.Edits < 0 || found.size() >= limit)
         return;
+    bounds.EditsKeepingFirstLetter = std::min(bounds.EditsKeepingFirstLetter, 250);
     for (const auto& sub : dictionary.SubDictionaries()) {
-        TEditWalk walk(*sub, word, maxEdits, limit, found);
+        TEditWalk walk(*sub, word, bounds, limit, found);
         walk.Run(*sub);
         if (found.size() >= limit) return;
     }

@@ -17,3 +17,13 @@
 // the walk of its sub-dictionary quietly: suggestions are a help, never a reason to fail.
 void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word, int maxEdits,
                           std::size_t limit, std::vector<std::string>& found);
+
+// The same with a wider bound for the words that begin with the typed word's first letter:
+// typists rarely miss the first letter, so a third error is worth looking for there, at a
+// small part of the cost of looking for it everywhere.
+struct TEditBounds {
+    int Edits = 2;
+    int EditsKeepingFirstLetter = 2; // below Edits: Edits
+};
+void FindWordsWithinEdits(const TDictionary& dictionary, std::string_view word,
+                          TEditBounds bounds, std::size_t limit, std::vector<std::string>& found);

@@ -30,11 +30,9 @@ std::vector<TRankedCandidate> RankCandidates(std::string_view typed,
                                              const TTypingWeights& weights) {
     std::vector<TRankedCandidate> ranked;
     ranked.reserve(candidates.size());
-    std::unordered_set<std::string> seen;
     const std::string typedSound = SoundKey(typed);
     for (const std::string& candidate : candidates) {
         if (candidate.empty() || candidate == typed) continue;
-        if (!seen.insert(FoldCase(candidate)).second) continue;
         double score = TypingErrorCost(typed, candidate, weights);
         if (SoundKey(candidate) == typedSound) score -= weights.SoundsAlike;
         score -= weights.Frequency * FrequencyLevel(candidate, frequency);
@@ -47,5 +45,11 @@ std::vector<TRankedCandidate> RankCandidates(std::string_view typed,
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.Score < b.Score; });
+    // A word the dictionary holds in two cases ("Associate", "associate") comes once, in the
+    // spelling closest to what was typed: the cheapest, now first of its kind.
+    std::unordered_set<std::string> seen;
+    std::erase_if(ranked, [&](const TRankedCandidate& c) {
+        return !seen.insert(FoldCase(c.Word)).second;
+    });
     return ranked;
 }

@@ -14,7 +14,7 @@ struct TRankedCandidate {
     double Score = 0; // lower is likelier
 };
 
-// Scores and orders the candidates (duplicates, ignoring case, keep their first spelling); a
+// Scores and orders the candidates (duplicates, ignoring case, keep their likeliest spelling); a
 // candidate of two words ("a lot") is as frequent as its rarer word. frequency may be null.
 std::vector<TRankedCandidate> RankCandidates(std::string_view typed,
                                              const std::vector<std::string>& candidates,

@@ -31,13 +31,28 @@ TKey KeyOf(char c) {
     return {};
 }
 
-bool NearKeys(char a, char b) {
+bool NearKeysByPlace(char a, char b) {
     const TKey x = KeyOf(a);
     const TKey y = KeyOf(b);
     if (x.Row < 0 || y.Row < 0 || a == b) return false;
     const int rows = std::abs(x.Row - y.Row);
     const double columns = std::abs(x.Column - y.Column);
     return (rows == 0 && columns <= 1.0) || (rows == 1 && columns <= 0.8);
+}
+
+// Asked for nearly every cell of every cost table: a table of the letter pairs, made once,
+// answers in one load where the keys' places took a search of the rows.
+bool NearKeys(char a, char b) {
+    static const auto near = [] {
+        std::array<std::array<bool, 26>, 26> table{};
+        for (int x = 0; x < 26; ++x)
+            for (int y = 0; y < 26; ++y)
+                table[x][y] =
+                    NearKeysByPlace(static_cast<char>('a' + x), static_cast<char>('a' + y));
+        return table;
+    }();
+    if (a < 'a' || a > 'z' || b < 'a' || b > 'z') return false;
+    return near[a - 'a'][b - 'a'];
 }
 
 // Letters that stand for the same sound in some words; folded, each pair once.
@@ -145,7 +160,13 @@ double TypingErrorCost(std::string_view typedWord, std::string_view intendedWord
 }
 
 std::string SoundKey(std::string_view word) {
-    const std::string s = FoldCase(word);
+    std::string s = FoldCase(word);
+    // A first letter that is not heard: "knee", "gnome", "pneumatic", "psalm", "write".
+    for (const std::string_view silent : {"kn", "gn", "pn", "ps", "wr"})
+        if (s.starts_with(silent)) {
+            s.erase(0, 1);
+            break;
+        }
     std::string key;
     auto put = [&](char c) {
         if (key.empty() || key.back() != c) key += c;

@@ -8,26 +8,27 @@
 #include <string_view>
 
 // The weights were tuned on errors made from frequent words by the rules above and on half of
-// a list of real misspellings (bench/ranking), and checked on the other half.
+// the first thousand of a list of real misspellings (bench/ranking), and checked on the other
+// half and on a sample of the rest of the list.
 struct TTypingWeights {
     double Replace = 1.0;         // one letter for another
     double ReplaceNearKey = 0.55; // ... its neighbour on the keyboard
-    double ReplaceVowel = 0.6;    // ... one vowel for another
-    double ReplaceSound = 0.55;   // ... a letter or group that sounds alike (c/k, ph/f, ...)
-    double Insert = 0.95;         // a letter typed too many
+    double ReplaceVowel = 0.78;   // ... one vowel for another
+    double ReplaceSound = 0.7;    // ... a letter or group that sounds alike (c/k, ph/f, ...)
+    double Insert = 1.1;          // a letter typed too many
     double InsertDouble = 0.4;    // ... the one before typed twice
-    double InsertNearKey = 0.7;   // ... a neighbour of the key before or after it
-    double Drop = 0.9;            // a letter left out
+    double InsertNearKey = 1.0;   // ... a neighbour of the key before or after it
+    double Drop = 0.68;           // a letter left out
     double DropDouble = 0.35;     // ... one of a doubled pair
-    double DropVowel = 0.7;       // ... a vowel
+    double DropVowel = 0.6;       // ... a vowel
     double DropSpace = 0.6;       // two words run together
-    double Transpose = 0.55;      // two neighbours exchanged
+    double Transpose = 0.41;      // two neighbours exchanged
     double FirstLetter = 0.6;     // added when the first letter is wrong: typists rarely miss it
-    double LastLetter = 0.3;      // added when the last letter is wrong
+    double LastLetter = 0.22;     // added when the last letter is wrong
     double Split = 1.0;           // added for a suggestion of two words
-    double SoundsAlike = 0.3;     // taken off when both words sound the same
-    double CaseChange = 0.15;     // the intended word has capitals that were not typed
-    double Frequency = 0.04;      // taken off per level of the intended word's frequency
+    double SoundsAlike = 0.17;    // taken off when both words sound the same
+    double CaseChange = 0.2;      // the intended word has capitals that were not typed
+    double Frequency = 0.03;      // taken off per level of the intended word's frequency
     double Length = 0.0;          // added per letter of length difference
 };
 

@@ -21,6 +21,13 @@ public:
     // The level of a word (any case), 0 when the table does not hold it.
     int Level(std::string_view word) const;
     bool Empty() const { return FLevels.empty(); }
+    std::size_t Size() const { return FLevels.size(); }
+    // Calls visit(word, level) for each word of the table, in no particular order; the words
+    // stay where they are as long as the table.
+    template <class F> void ForEachWord(F&& visit) const {
+        for (const auto& [word, level] : FLevels)
+            visit(word, static_cast<int>(level));
+    }
 
     // The table of a file, read once per process and shared; an empty table when the file is
     // missing, unreadable or too large to be one.

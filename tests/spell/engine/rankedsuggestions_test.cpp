@@ -1,10 +1,13 @@
-// The ranked suggestions of a speller: its dictionaries' words two errors away and the dialog's
-// candidates, ordered by the typing-error model and the table beside the main dictionary.
+// The ranked suggestions of a speller: its dictionaries' words two (for long words three) errors
+// away, the words of the table that sound alike and the dialog's candidates, ordered by the
+// typing-error model and the table beside the main dictionary.
 
 #include "spell/engine/rankedsuggestions.h"
 #include "tests/spell/engine/enginetestsupport.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace enginetest {
 namespace {
@@ -13,12 +16,15 @@ class RankedSuggestionsTest : public TEngineTest {
 protected:
     std::vector<std::string> Words() const override {
         auto words = TEngineTest::Words();
-        words.insert(words.end(), {"tee", "teeth", "they", "thee"});
+        words.insert(words.end(), {"tee", "teeth", "they", "thee", "accommodate", "vicious",
+                                   "fishes", "Associate", "associate", "lot", "well", "as", "n"});
         return words;
     }
     void SetUp() override {
         TEngineTest::SetUp();
-        WriteFile(Dir.File("english.frq"), "# test\nthe 42\nthey 30\ntea 20\nthen 28\nthee 8\n");
+        WriteFile(Dir.File("english.frq"), "# test\nthe 42\nthey 30\ntea 20\nthen 28\nthee 8\n"
+                                           "vicious 19\nfishes 12\nassociate 15\n"
+                                           "a 41\nlot 30\nas 38\nwell 36\n");
     }
     std::vector<std::string> Ranked(const std::string& word, int max = 5) {
         const TStringList list = RankedSuggestions(*Speller, word, max);
@@ -37,13 +43,30 @@ TEST_F(RankedSuggestionsTest, TheLikeliestWordComesFirst) {
         {"jmpus", "jumps"}, // two errors: beyond the dialog's immediate list
         {"pariss", "Paris"}, // a proper name keeps its capital
         {"wrod", "word"},
+        {"acomodat", "accommodate"}, // three errors in a long word that keeps its first letter
+        {"vishus", "vicious"},       // spelt by ear: three errors, one sound
+        {"asociate", "associate"},   // held in two cases: the one typed
     };
     for (const TCase& c : cases) {
         const auto ranked = Ranked(c.Typed);
-        ASSERT_FALSE(ranked.empty()) << c.Typed;
-        EXPECT_EQ(ranked.front(), c.First) << c.Typed;
+        EXPECT_EQ(ranked.empty() ? "" : ranked.front(), c.First) << c.Typed;
     }
     EXPECT_TRUE(Speller->ImmediateSuggestionsFor("jmpus").Empty());
+}
+
+TEST_F(RankedSuggestionsTest, WordsRunTogetherAreSplitIntoCommonWords) {
+    const std::pair<const char*, const char*> cases[] = {{"alot", "a lot"}, {"aswell", "as well"}};
+    for (const auto& [typed, split] : cases) {
+        const auto ranked = Ranked(typed);
+        EXPECT_NE(std::find(ranked.begin(), ranked.end(), split), ranked.end()) << typed;
+    }
+    // Only into words the table knows ("n" is a word of the dictionary only), and a word of one
+    // letter only at the start.
+    const std::pair<const char*, const char*> never[] = {{"nthen", "n then"}, {"thena", "then a"}};
+    for (const auto& [typed, split] : never) {
+        const auto ranked = Ranked(typed, 50);
+        EXPECT_EQ(std::find(ranked.begin(), ranked.end(), split), ranked.end()) << typed;
+    }
 }
 
 TEST_F(RankedSuggestionsTest, TheListHoldsAtMostMaxDistinctKnownWords) {

@@ -5,6 +5,7 @@
 #include "spell/dictionaries/dictionary.h"
 #include "spell/ranking/candidatesearch.h"
 #include "spell/ranking/ranker.h"
+#include "spell/ranking/soundindex.h"
 #include "spell/ranking/typingmodel.h"
 #include "spell/ranking/wordfrequency.h"
 
@@ -77,6 +78,30 @@ TEST_F(RankingDictionary, TheWalkFindsExactlyTheWordsWithinTheEdits) {
     }
 }
 
+TEST_F(RankingDictionary, AThirdErrorIsSoughtOnlyWhereTheFirstLetterIsKept) {
+    // Beyond the plain bound, a word is found only when it begins as the typed word does.
+    for (const char* typed : {"recepie", "dsperate", "sepraet", "adresss", "beleev"}) {
+        for (const TEditBounds bounds : {TEditBounds{1, 3}, TEditBounds{2, 3}, TEditBounds{2, 1}}) {
+            std::vector<std::string> found;
+            FindWordsWithinEdits(*Dictionary, typed, bounds, 1000, found);
+            const std::set<std::string> got(found.begin(), found.end());
+            std::set<std::string> expected;
+            for (const std::string& w : Words()) {
+                const bool keepsFirst = FoldCase(w)[0] == FoldCase(typed)[0];
+                const int most = keepsFirst ? std::max(bounds.Edits, bounds.EditsKeepingFirstLetter)
+                                            : bounds.Edits;
+                if (Distance(typed, w) <= most) expected.insert(w);
+            }
+            EXPECT_EQ(got, expected) << typed << " within " << bounds.Edits << "/"
+                                     << bounds.EditsKeepingFirstLetter;
+        }
+    }
+    // "desperate" is three errors from "sepraet" and begins otherwise: not found.
+    std::vector<std::string> found;
+    FindWordsWithinEdits(*Dictionary, "sepraet", TEditBounds{2, 3}, 1000, found);
+    EXPECT_EQ(found, std::vector<std::string>{"separate"});
+}
+
 TEST_F(RankingDictionary, TheWalkStopsAtTheLimit) {
     std::vector<std::string> found;
     FindWordsWithinEdits(*Dictionary, "tha", 2, 2, found);
@@ -114,6 +139,25 @@ TEST(TypingModel, CaseAloneIsTheCheapestChange) {
     EXPECT_NE(SoundKey("photograph"), SoundKey("paragraph"));
 }
 
+TEST(TypingModel, WordsThatSoundTheSameShareAKey) {
+    struct TCase {
+        const char* A;
+        const char* B;
+        bool Same;
+    };
+    const TCase cases[] = {
+        {"newmatic", "pneumatic", true}, // a first letter not heard
+        {"nife", "knife", true},
+        {"rite", "write", true},
+        {"salm", "psalm", true},
+        {"vishus", "vicious", true},
+        {"acne", "ane", false},          // inside a word the k is heard
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SoundKey(c.A) == SoundKey(c.B), c.Same)
+            << c.A << " [" << SoundKey(c.A) << "] / " << c.B << " [" << SoundKey(c.B) << "]";
+}
+
 TEST(WordFrequency, ReadsLevelsAndSkipsWhatIsNotOne) {
     TWordFrequency table;
     table.Parse("# comment 9\nthe 42\r\nThey 30\nbad\nnolevel x\n 7\nnegative -3\ntea 12 \ntea 20\n");
@@ -128,19 +172,67 @@ TEST(WordFrequency, ReadsLevelsAndSkipsWhatIsNotOne) {
 
 TEST(Ranker, FrequencyOrdersEqualErrorsAndEachWordComesOnce) {
     TWordFrequency table;
-    table.Parse("the 42\ntea 20\nten 25\na 41\nlot 30\nalto 10\n");
+    table.Parse("the 42\ntea 20\nten 25\n");
     // One replaced letter each: the commoner word first.
     auto ranked = RankCandidates("tex", {"tea", "ten", "Tea", "tex"}, &table);
     ASSERT_EQ(ranked.size(), 2u);
     EXPECT_EQ(ranked[0].Word, "ten");
     EXPECT_EQ(ranked[1].Word, "tea");
-    // Two words are as common as the rarer of them.
-    ranked = RankCandidates("alot", {"alto", "a lot"}, &table);
-    ASSERT_EQ(ranked.size(), 2u);
-    EXPECT_EQ(ranked[0].Word, "a lot");
+    // Two words are as common as the rarer of them: only its level moves their score.
+    auto splitScore = [](const char* levels) {
+        TWordFrequency parts;
+        parts.Parse(levels);
+        return RankCandidates("alot", {"a lot"}, &parts).at(0).Score;
+    };
+    EXPECT_DOUBLE_EQ(splitScore("a 41\nlot 30\n"), splitScore("a 35\nlot 30\n"));
+    EXPECT_LT(splitScore("a 41\nlot 30\n"), splitScore("a 41\nlot 20\n"));
+    EXPECT_LT(splitScore("a 41\nlot 30\n"), splitScore("a 41\n"));
     // Without a table the typing errors alone decide.
     ranked = RankCandidates("teh", {"tea", "the"}, nullptr);
     EXPECT_EQ(ranked[0].Word, "the");
+}
+
+TEST(Ranker, AWordInTwoCasesComesOnceInTheSpellingClosestToTheTyped) {
+    struct TCase {
+        const char* Typed;
+        std::vector<std::string> Candidates;
+        const char* First;
+    };
+    const TCase cases[] = {
+        {"asociate", {"Associate", "associate"}, "associate"},
+        {"asociate", {"associate", "Associate"}, "associate"},
+        {"pariss", {"paris", "Paris"}, "paris"},
+    };
+    for (const TCase& c : cases) {
+        const auto ranked = RankCandidates(c.Typed, c.Candidates, nullptr);
+        ASSERT_EQ(ranked.size(), 1u) << c.Typed;
+        EXPECT_EQ(ranked[0].Word, c.First) << c.Typed;
+    }
+}
+
+TEST(SoundIndex, FindsTheTablesWordsThatSoundAlikeCommonestFirst) {
+    auto table = std::make_shared<TWordFrequency>();
+    table->Parse("the 42\nfaces 30\nvicious 19\nvisas 10\nvenus 12\neuphoric 10\nfork 20\n");
+    const TSoundIndex index(table);
+    struct TCase {
+        const char* Typed;
+        std::size_t Limit;
+        std::vector<std::string> Found;
+    };
+    const TCase cases[] = {
+        {"vishus", 10, {"faces", "vicious", "visas"}}, // letters far apart, the same sounds
+        {"vishus", 2, {"faces", "vicious"}},
+        {"youforic", 10, {"euphoric"}},
+        {"VISHUS", 1, {"faces"}},
+        {"teh", 10, {}},   // one sound: says too little to match on
+        {"xylo", 10, {}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> found;
+        index.Find(c.Typed, c.Limit, found);
+        EXPECT_EQ(found, c.Found) << c.Typed;
+    }
+    EXPECT_EQ(TSoundIndex::ForTable(table), TSoundIndex::ForTable(table)) << "made once";
 }
 
 } // namespace
