@@ -7,8 +7,9 @@
 //   ranking_bench MISSPELLINGS WORDS [ASPELL_ANSWERS HUNSPELL_ANSWERS]
 //
 // MISSPELLINGS holds "misspelling<TAB>correction" lines; the first WORDS pairs of single words
-// whose misspelling the spell checker does not know are used. The answers files are the peers' `-a` output for
-// the words the bench writes with --words. Figures are given for the whole list, for its even
+// whose misspelling the spell checker does not know are used. The answers files are the peers'
+// `-a` output for the words the bench writes with --words (those pairs, then the wider sample
+// below, which the peers answer too). Figures are given for the whole list, for its even
 // lines (where the model's weights were tuned), its odd lines (held out), every 40th pair of the
 // rest of the list (held out too), the pairs of the whole list whose correction is two words,
 // and for errors the bench makes itself from frequent words by typing-error rules (a list nobody
@@ -247,19 +248,22 @@ int main(int argc, char** argv) {
             if (pairs.size() < wanted) {
                 if (checker.IsKnownWord(p.Wrong)) continue;
                 pairs.push_back(std::move(p));
-            } else if (!wordsOnly && rest++ % SampleStep == 0 && !checker.IsKnownWord(p.Wrong)) {
+            } else if (rest++ % SampleStep == 0 && !checker.IsKnownWord(p.Wrong)) {
                 sample.push_back(std::move(p));
             }
         }
     }
     if (wordsOnly) {
-        for (const TPair& p : pairs)
-            std::printf("^%s\n", p.Wrong.c_str()); // '^': a line of text, whatever it starts with
+        // The peers answer the first WORDS pairs and then the wider sample.
+        for (const std::vector<TPair>* set : {&pairs, &sample})
+            for (const TPair& p : *set)
+                std::printf("^%s\n", p.Wrong.c_str()); // '^': a line of text, whatever it starts with
         return 0;
     }
-    const auto aspell = argc > 4 ? ReadAnswers(argv[3], pairs.size())
+    const std::size_t asked = pairs.size() + sample.size();
+    const auto aspell = argc > 4 ? ReadAnswers(argv[3], asked)
                                  : std::vector<std::vector<std::string>>{};
-    const auto hunspell = argc > 4 ? ReadAnswers(argv[4], pairs.size())
+    const auto hunspell = argc > 4 ? ReadAnswers(argv[4], asked)
                                    : std::vector<std::vector<std::string>>{};
 
     // Frequent words for the made errors: the corrections are not among them on purpose.
@@ -307,11 +311,14 @@ int main(int argc, char** argv) {
             misses.push_back(miss);
         }
     }
-    TScore sampled, sampledFolded;
-    for (const TPair& p : sample) {
+    TScore sampled, sampledFolded, sampledA, sampledH;
+    for (std::size_t k = 0; k < sample.size(); ++k) {
+        const TPair& p = sample[k];
         const auto items = Items(RankedSuggestions(checker, p.Wrong, 5, weights));
         sampled.Count(items, p.Right);
         sampledFolded.Count(items, p.Right, true);
+        if (!aspell.empty()) sampledA.Count(aspell[pairs.size() + k], p.Right);
+        if (!hunspell.empty()) sampledH.Count(hunspell[pairs.size() + k], p.Right);
         if (items.empty() || items[0] != p.Right) {
             std::string miss = "rest " + p.Wrong + " -> " + p.Right + ":";
             for (const auto& w : items)
@@ -347,6 +354,8 @@ int main(int argc, char** argv) {
     std::printf("the rest of the list, every %zuth pair (held out):\n", SampleStep);
     std::printf("  Wren ranked     %s\n", sampled.Text().c_str());
     std::printf("  ... names found in capitals counted: %s\n", sampledFolded.Text().c_str());
+    if (!aspell.empty()) std::printf("  aspell          %s\n", sampledA.Text().c_str());
+    if (!hunspell.empty()) std::printf("  Hunspell        %s\n", sampledH.Text().c_str());
     std::printf("words run together, the two-word corrections of the whole list (held out):\n");
     std::printf("  Wren ranked     %s\n", joined[0].Text().c_str());
     std::printf("  even lines      %s\n", joined[1].Text().c_str());
