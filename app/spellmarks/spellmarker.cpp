@@ -188,7 +188,7 @@ void TSpellMarker::CaretMoved() {
 }
 
 void TSpellMarker::ScheduleSlice() {
-    if (FEnabled && !FSliceTimer.isActive()) FSliceTimer.start();
+    if (FEnabled && !FSliceTimer.isActive()) FSliceTimer.start(0);
 }
 
 QTextBlock TSpellMarker::FirstVisibleBlock() const {
@@ -217,6 +217,14 @@ void TSpellMarker::RunSlice() {
     for (QTextBlock b = FirstVisibleBlock(); more && b.isValid(); b = b.next()) {
         if (b.isVisible() && (!IsLaidOut(b) || layout->blockBoundingRect(b).top() > bottom)) break;
         more = work(b);
+    }
+    // While Qt still lays out a long document in the background, its steps hold the event loop
+    // for tens of milliseconds: the paragraphs out of view wait until it is done rather than
+    // lengthen those turns.
+    const QTextBlock last = doc.lastBlock();
+    if (more && last.isVisible() && !IsLaidOut(last)) {
+        FSliceTimer.start(LayoutWaitMilliseconds);
+        return;
     }
     if (more) {
         const int count = doc.blockCount();

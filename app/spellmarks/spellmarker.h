@@ -51,6 +51,8 @@ public:
 
     // Background slices hold the event loop at most this long.
     static constexpr int SliceMilliseconds = 8;
+    // How often a document Qt is still laying out is looked at again.
+    static constexpr int LayoutWaitMilliseconds = 50;
 
 private:
     void BlockHighlighted(const QTextBlock& block, const QString& text, int& state);
