@@ -180,8 +180,20 @@ TEST_F(SpellMarksTest, MarksArePaintedUnderTheWordsWithoutTouchingTheDocument) {
     const QRect fox(qick.right() + 12, qick.top(), 2 * qick.width(), qick.height());
     EXPECT_GT(RedPixels(*Edit->viewport(), qick.adjusted(0, 0, 0, 4)), 4);
     EXPECT_EQ(RedPixels(*Edit->viewport(), fox.adjusted(0, 0, 0, 4)), 0);
+
+    // Magnified, the line follows the word.
+    Edit->SetZoom(200);
+    Edit->setTextCursor(end);
+    Edit->ensureCursorVisible();
+    QApplication::processEvents();
+    const QRect zoomed = Edit->cursorRect(start).united(Edit->cursorRect(end));
+    ASSERT_GT(zoomed.height(), qick.height());
+    EXPECT_GT(RedPixels(*Edit->viewport(), zoomed.adjusted(0, 0, 0, 8)), 8);
+    const QRect zoomedFox(zoomed.right() + 24, zoomed.top(), 2 * zoomed.width(), zoomed.height());
+    EXPECT_EQ(RedPixels(*Edit->viewport(), zoomedFox.adjusted(0, 0, 0, 8)), 0);
+
     Marker->SetEnabled(false);
-    EXPECT_EQ(RedPixels(*Edit->viewport(), qick.adjusted(0, 0, 0, 4)), 0);
+    EXPECT_EQ(RedPixels(*Edit->viewport(), zoomed.adjusted(0, 0, 0, 8)), 0);
 }
 
 TEST_F(SpellMarksTest, TheWordBeingTypedIsMarkedOnceTheCaretLeavesIt) {
