@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/bin" "$work/config"
 cp "$wren" "$work/bin/"
-for dict in english.dct british.dct; do
+# The dictionaries with their frequency tables, which rank the menu's suggestions, as installed.
+for dict in english.dct british.dct english.frq british.frq; do
   [ -f "$bin/$dict" ] || { echo "$bin/$dict is missing: build the dictionaries" >&2; exit 1; }
   cp "$bin/$dict" "$work/bin/"
 done
