@@ -200,7 +200,8 @@ public:
 
     // Told of every paragraph Qt highlights (after an edit, and the next ones while a paragraph's
     // state changes): it sets state, which when changed makes Qt highlight the next paragraph too.
-    using TBlockMarker = std::function<void(const QTextBlock& block, const QString& text, int& state)>;
+    using TBlockMarker =
+        std::function<void(const QTextBlock& block, const QString& text, int& state)>;
     void SetBlockMarker(TBlockMarker marker);
     // Paints over the text after the control has painted (never in the document, its undo
     // history or its files): exposed is the part of the view being painted.

@@ -44,8 +44,8 @@ void DrawWavyUnderline(QPainter& painter, const QTextBlock& block, QPointF origi
     const QTextLayout* layout = block.layout();
     if (!layout || length <= 0) return;
     QPaintDevice* device = block.document()->documentLayout()->paintDevice();
-    const QFontMetricsF metrics = device ? QFontMetricsF(FontAt(block, start), device)
-                                         : QFontMetricsF(FontAt(block, start));
+    const QFontMetricsF metrics =
+        device ? QFontMetricsF(FontAt(block, start), device) : QFontMetricsF(FontAt(block, start));
     const qreal amplitude = std::max<qreal>(1, std::round(metrics.lineWidth()));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

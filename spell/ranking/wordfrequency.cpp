@@ -41,7 +41,8 @@ void TWordFrequency::Add(std::string_view word, int level) {
 void TWordFrequency::Parse(std::string_view text) {
     // One word a line: room for all at once spares the table its rehashing, most of the time a
     // first ranked list of the process takes.
-    FLevels.reserve(FLevels.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    FLevels.reserve(FLevels.size() +
+                    static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);

@@ -145,7 +145,8 @@ int RedPixels(QWidget& viewport, const QRect& area) {
     const QImage image = viewport.grab().toImage();
     int red = 0;
     for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
-        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right());
+             ++x) {
             const QColor c = image.pixelColor(x, y);
             red += c.red() - c.green() > 60 && c.red() - c.blue() > 60; // antialiased red too
         }
