@@ -48,19 +48,4 @@ while IFS='|' read -r dct list aspell hunspell; do
   [ -e "$build/bin/$dct" ] && [ -e "$list" ] || continue
   "$build/bench/bin/bench_language_dictionary" "${dct%.dct}" "$build/bin/$dct" "$list" \
     "$aspell" "$hunspell" "$repeats" "$sample"
-done <<'LISTS'
-english.dct|/usr/share/dict/american-english-large|en_US|en_US
-british.dct|/usr/share/dict/british-english-large|en_GB|en_GB
-german.dct|/usr/share/dict/ngerman|de_DE|de_DE
-french.dct|/usr/share/dict/french|fr|fr
-spanish.dct|/usr/share/dict/spanish|es|es_ES
-italian.dct|/usr/share/dict/italian|it|it_IT
-dutch.dct|/usr/share/dict/dutch|nl|nl
-portuguese.dct|/usr/share/dict/portuguese|pt_PT|pt_PT
-brazilian.dct|/usr/share/dict/brazilian|pt_BR|pt_BR
-swedish.dct|/usr/share/dict/swedish|sv|sv_SE
-danish.dct|/usr/share/dict/danish|da|da_DK
-bokmal.dct|/usr/share/dict/bokmaal|nb|nb_NO
-nynorsk.dct|/usr/share/dict/nynorsk|nn|nn_NO
-catalan.dct|/usr/share/dict/catalan|ca|ca
-LISTS
+done < <(grep -v '^#' bench/language-lists.txt)

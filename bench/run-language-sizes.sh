@@ -29,13 +29,14 @@ aspell_dir=$(aspell config dict-dir)
 
 size() { if [ -e "$1" ]; then stat -L -c %s "$1"; else echo 0; fi; }
 kb() { echo $(( ($1 + 512) / 1024 )); }
-# An aspell language's size: the .rws files its .multi file adds, followed through other .multi.
+# An aspell language's size: the .rws files its .multi (or .alias) file adds, followed through
+# other .multi files.
 aspell_size() {
   local name="$1" t=0 f
   case "$name" in
     *.rws) size "$aspell_dir/$name"; return ;;
-    *.multi) ;;
-    *) name="$name.multi" ;;
+    *.multi | *.alias) ;;
+    *) if [ -e "$aspell_dir/$name.multi" ]; then name="$name.multi"; else name="$name.alias"; fi ;;
   esac
   [ -e "$aspell_dir/$name" ] || { echo 0; return; }
   while read -r word f; do
@@ -57,22 +58,7 @@ while IFS='|' read -r dct source aspell hunspell; do
   seconds=$(echo "$user + $system" | bc)
   printf "%-15s %9s %11s %11s %12.2f\n" "$dct" "$(kb "$(size "$build/bin/$dct")")" \
     "$(kb "$(aspell_size "$aspell")")" "$(kb "$(hunspell_size "$hunspell")")" "$seconds"
-done <<'LISTS'
-english.dct|/usr/share/dict/american-english-large|en_US|en_US
-british.dct|/usr/share/dict/british-english-large|en_GB|en_GB
-german.dct|/usr/share/dict/ngerman|de_DE|de_DE
-french.dct|/usr/share/dict/french|fr|fr
-spanish.dct|/usr/share/dict/spanish|es|es_ES
-italian.dct|/usr/share/dict/italian|it|it_IT
-dutch.dct|/usr/share/dict/dutch|nl|nl
-portuguese.dct|/usr/share/dict/portuguese|pt_PT|pt_PT
-brazilian.dct|/usr/share/dict/brazilian|pt_BR|pt_BR
-swedish.dct|/usr/share/dict/swedish|sv|sv_SE
-danish.dct|/usr/share/dict/danish|da|da_DK
-bokmal.dct|/usr/share/dict/bokmaal|nb|nb_NO
-nynorsk.dct|/usr/share/dict/nynorsk|nn|nn_NO
-catalan.dct|/usr/share/dict/catalan|ca-general|ca
-LISTS
+done < <(grep -v '^#' bench/language-lists.txt)
 
 # Linear in the words: the largest list cut to a quarter, a half and the whole.
 list=/usr/share/dict/bokmaal
