@@ -16,6 +16,9 @@
 
 namespace {
 
+// How far the wave under a paragraph's last line may reach below the paragraph's box.
+constexpr int WaveBelowParagraph = 4;
+
 // What the marker knows of a paragraph: under which generation it was judged (0: waiting) and
 // the marks it shows.
 class TBlockMarks : public QTextBlockUserData {
@@ -102,11 +105,11 @@ void TSpellMarker::BlockHighlighted(const QTextBlock& block, const QString& text
     // The state is the paragraph's last word: when it changes, Qt highlights the next paragraph
     // too, whose first word may now repeat it (or no longer). It is kept while the marks are off,
     // or the first edit after switching them on would walk every later paragraph.
-    state = static_cast<int>(std::hash<std::string>{}(FSpeller.LastWordOf(QStringToAnsi(text))) &
-                             0x7FFFFFFF);
+    const std::string ansi = QStringToAnsi(text);
+    state = static_cast<int>(std::hash<std::string>{}(FSpeller.LastWordOf(ansi)) & 0x7FFFFFFF);
     if (!FEnabled) return;
     if (TimeLeftInTurn()) {
-        Judge(block, true);
+        Judge(block, ansi, true);
         return;
     }
     // Its old marks would stand at the wrong places until a slice judges it.
@@ -115,14 +118,14 @@ void TSpellMarker::BlockHighlighted(const QTextBlock& block, const QString& text
     ScheduleSlice();
 }
 
-// afterEdit: Qt highlights the paragraph for an edit, which may be a word being typed.
-void TSpellMarker::Judge(const QTextBlock& block, bool afterEdit) {
-    const QString text = block.text();
-    std::vector<TWordStop> stops = FSpeller.FindStops(QStringToAnsi(text), WordBefore(block));
+// text: the paragraph's text in the code page. afterEdit: Qt highlights the paragraph for an
+// edit, which may be a word being typed.
+void TSpellMarker::Judge(const QTextBlock& block, const std::string& text, bool afterEdit) {
+    std::vector<TWordStop> stops = FSpeller.FindStops(text, WordBefore(block));
 
     // The word being typed: in the paragraph the last edit changed, touching the caret.
     const int caret = FEdit.textCursor().position() - block.position();
-    const bool typing = afterEdit && caret >= 0 && caret <= text.size() &&
+    const bool typing = afterEdit && caret >= 0 && caret <= static_cast<int>(text.size()) &&
                         block.revision() == FEdit.document()->revision();
     if (FHeldBlock == block.blockNumber()) FHeldBlock = -1;
     if (typing) {
@@ -148,7 +151,7 @@ void TSpellMarker::SetMarks(const QTextBlock& block, std::vector<TWordStop> mark
     if (!IsLaidOut(block)) return; // not shown yet
     QRectF area = FEdit.document()->documentLayout()->blockBoundingRect(block);
     area.translate(-FEdit.ContentOffset());
-    area.adjust(0, 0, 0, 4); // the wave of the last line reaches below its descent
+    area.adjust(0, 0, 0, WaveBelowParagraph);
     const QRect visible = area.toAlignedRect() & FEdit.viewport()->rect();
     if (!visible.isEmpty()) FEdit.viewport()->update(visible);
 }
@@ -163,7 +166,7 @@ void TSpellMarker::Paint(QPainter& painter, const QRect& exposed) {
     const QPointF offset = FEdit.ContentOffset();
     const QTextDocument& doc = *FEdit.document();
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    const qreal top = exposed.top() + offset.y() - 4; // a wave hangs below its paragraph
+    const qreal top = exposed.top() + offset.y() - WaveBelowParagraph;
     const qreal bottom = exposed.bottom() + offset.y();
     for (QTextBlock b = FirstBlockReaching(doc, top); b.isValid(); b = b.next()) {
         if (!b.isVisible()) continue;
@@ -184,19 +187,15 @@ void TSpellMarker::CaretMoved() {
     if (block.isValid() && FHeldStart <= caret && caret <= FHeldEnd) return;
     FHeldBlock = -1;
     // The caret left the word: it is judged like any other, the document as it stands.
-    if (block.isValid() && FEnabled) Judge(block, false);
+    if (block.isValid() && FEnabled) JudgeAsItStands(block);
 }
 
 void TSpellMarker::ScheduleSlice() {
     if (FEnabled && !FSliceTimer.isActive()) FSliceTimer.start(0);
 }
 
-QTextBlock TSpellMarker::FirstVisibleBlock() const {
-    return FirstBlockReaching(*FEdit.document(), FEdit.ContentOffset().y());
-}
-
-qreal TSpellMarker::ViewBottom() const {
-    return FEdit.ContentOffset().y() + FEdit.viewport()->height();
+void TSpellMarker::JudgeAsItStands(const QTextBlock& block) {
+    Judge(block, QStringToAnsi(block.text()), false);
 }
 
 // One background slice: the visible paragraphs that wait, then the others from where the last
@@ -208,13 +207,14 @@ void TSpellMarker::RunSlice() {
 
     QTextDocument& doc = *FEdit.document();
     const auto work = [&](const QTextBlock& block) {
-        if (NeedsWork(block)) Judge(block, false);
+        if (NeedsWork(block)) JudgeAsItStands(block);
         return clock.elapsed() < SliceMilliseconds;
     };
     bool more = true;
-    const qreal bottom = ViewBottom();
+    const qreal top = FEdit.ContentOffset().y();
+    const qreal bottom = top + FEdit.viewport()->height();
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    for (QTextBlock b = FirstVisibleBlock(); more && b.isValid(); b = b.next()) {
+    for (QTextBlock b = FirstBlockReaching(doc, top); more && b.isValid(); b = b.next()) {
         if (b.isVisible() && (!IsLaidOut(b) || layout->blockBoundingRect(b).top() > bottom)) break;
         more = work(b);
     }
@@ -250,7 +250,7 @@ bool TSpellMarker::Pending() const {
 
 void TSpellMarker::FinishNow() {
     for (QTextBlock b = FEdit.document()->begin(); b.isValid(); b = b.next())
-        if (NeedsWork(b)) Judge(b, false);
+        if (NeedsWork(b)) JudgeAsItStands(b);
     FSliceTimer.stop();
 }
 

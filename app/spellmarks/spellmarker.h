@@ -56,11 +56,10 @@ public:
 
 private:
     void BlockHighlighted(const QTextBlock& block, const QString& text, int& state);
-    void Judge(const QTextBlock& block, bool afterEdit);
+    void Judge(const QTextBlock& block, const std::string& text, bool afterEdit);
+    void JudgeAsItStands(const QTextBlock& block);
     void SetMarks(const QTextBlock& block, std::vector<TWordStop> marks);
     void Paint(QPainter& painter, const QRect& exposed);
-    QTextBlock FirstVisibleBlock() const;
-    qreal ViewBottom() const;
     std::string WordBefore(const QTextBlock& block);
     void CaretMoved();
     void RunSlice();
