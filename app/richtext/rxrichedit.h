@@ -168,11 +168,9 @@ public:
     // area of its pages, without a dialog. Throws EWrenError when there is no printer or the
     // job cannot be started.
     void Print(const QString& title);
-    // Prints the whole document on `printer` as it stands (a preview's printer, say).
+    // Prints the whole document on `printer` as it stands (a preview's printer, say), in the
+    // body of its pages (app/richtext/documentprinting).
     void PrintOn(QPrinter& printer) const;
-    // The document laid out in the printer's pages (page margins of 20 mm when it has none);
-    // sets the printer to its full paper, the margins being the copy's own.
-    std::unique_ptr<QTextDocument> PageCopy(QPrinter& printer) const;
     // The printer Print uses: the one set here (not owned; the owner keeps it alive), else a
     // printer of the control's own for the system's default printer.
     QPrinter* Printer() const;
@@ -231,6 +229,7 @@ private:
     void DropFormatting();
     void ConvertToPlainText();
     void InsertRtf(const QByteArray& rtf);
+    void FixRelativeSizes(int from, int to);
     bool SoftBreakKey(QKeyEvent* event);
 
     bool FPlainText = false;

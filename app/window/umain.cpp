@@ -238,7 +238,7 @@ QToolButton* Tzmainform::AddSpeedButton(const char* name, const QString& hint, Q
     button->setCheckable(true);
     button->setToolTip(hint);
     button->setStatusTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setProperty("Tag", tag);
     button->setGeometry(place);
     return button;
@@ -403,17 +403,21 @@ void Tzmainform::FormCreate() {
     ScrollBox1->setVisible(ColorPanelVisible1->isChecked());
 }
 
-// The user's documents folder where it exists (XDG_DOCUMENTS_DIR), else the home folder.
-static QString UserDocumentsFolder() {
+// Where the first Open starts: the folder Wren was started in from a terminal; started from
+// the desktop (the home folder, the root) or from its own folder, where nobody keeps documents,
+// the user's documents folder where it exists (XDG_DOCUMENTS_DIR), else the home folder.
+static QString FirstOpenFolder(const QString& programDir) {
+    const QDir working = QDir::current();
+    if (!working.isRoot() && working != QDir(QDir::homePath()) && working != QDir(programDir) &&
+        working.exists())
+        return working.absolutePath();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void Tzmainform::FormShow() {
     Panel2->setVisible(ToolbarVisible1->isChecked());
-    // A portable Wren starts its Open dialog in its own folder; an installed one in the user's
-    // documents, since nobody keeps documents in <prefix>/share/wren/.
-    OpenDialog1.InitialDir = ProgramFolders().Portable ? ProgramDir : UserDocumentsFolder();
+    OpenDialog1.InitialDir = FirstOpenFolder(ProgramDir);
     ScrollBox1->setVisible(ColorPanelVisible1->isChecked());
     RichEdit1->SetWordWrap(Wordwrap1->isChecked());
     bool isNumber = false;

@@ -128,6 +128,8 @@ public:
     QMenu* Edit1 = nullptr;
     QMenu* View1 = nullptr;
     QMenu* Tools1 = nullptr;
+    QMenu* Format1 = nullptr;   // alignment and bullets, as the toolbar's buttons
+    QMenu* Language1 = nullptr; // Tools > Language: the main dictionaries, one to check with
     QMenu* Help1 = nullptr;
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
@@ -168,6 +170,12 @@ public:
     QAction* SpellCheck1 = nullptr;
     QAction* SpellCheckWord1 = nullptr;
     QAction* CheckSpellingAsYouType1 = nullptr;
+    QAction* SpellingOptions1 = nullptr;
+    QAction* AlignLeft1 = nullptr;
+    QAction* Center1 = nullptr;
+    QAction* AlignRight1 = nullptr;
+    QAction* Justify1 = nullptr;
+    QAction* Bullets1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -224,6 +232,12 @@ public:
     void fontsizecbChange();
     void LeftAlignClick(QToolButton* sender);
     void BulletsButtonClick();
+    // Format menu: the paragraph alignment (0 left, 1 right, 2 centre, 3 justified) and bullets.
+    void AlignFromMenu(int alignment);
+    void Bullets1Click();
+    // F6 and Shift+F6: the keyboard goes from the text to the toolbar, the colour panel and
+    // back (the text keeps Tab for itself).
+    void FocusNextPane(bool back);
     void Font1Click();
     // Menu and keyboard toggles of one style flag of the selection (or of the next text).
     void Bold1Click();
@@ -275,6 +289,10 @@ public:
     void SpellCheck1Click();
     void SpellCheckWord1Click();
     void CheckSpellingAsYouType1Click();
+    void SpellingOptions1Click();
+    // Tools > Language: the configured main dictionaries by title, the one in use checked.
+    void FillLanguageMenu();
+    void ChooseLanguage(int mainIndex);
     // The red wavy marks of misspelt words (a child of RichEdit1).
     TSpellMarker* SpellMarks = nullptr;
     void Contents1Click();
