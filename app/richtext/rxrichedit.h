@@ -7,6 +7,8 @@
 // Positions count characters from 0 as the QTextDocument does: a paragraph end is one character,
 // a picture or object is one character. Text() uses the same counting ('\n' between paragraphs).
 
+#include "app/formats/documentformats.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -121,13 +123,16 @@ public:
     bool Modified() const;
     void SetModified(bool modified);
 
-    // Replaces the document with the file's content. "txt" (any case) is read as plain text,
-    // "rtf" as RTF, any other extension as RTF or, in plain-text mode, plain text; a read that
-    // fails is retried once in the other format. Throws EReadError when both fail or the file
-    // cannot be read. Clears the undo history and the modified flag.
-    void LoadFromFile(const QString& path);
-    // Writes the whole document; the format follows the same rule. The file is replaced
-    // atomically. Throws ECreateError / EWriteError. Leaves the modified flag alone.
+    // Replaces the document with the file's content in the format its content shows
+    // (documentformats.h) and returns that format. Throws EUnreadableDocument when the file is
+    // no document Wren reads (the document is then as it was), EReadError when it cannot be read.
+    // Clears the undo history and the modified flag.
+    TDocumentFormat LoadFromFile(const QString& path);
+    // Writes the whole document in `format`; the file is replaced atomically. Throws
+    // ECreateError / EWriteError. Leaves the modified flag alone.
+    void SaveToFile(const QString& path, TDocumentFormat format) const;
+    // The same in the format the extension names; other names are RTF, or plain text in
+    // plain-text mode.
     void SaveToFile(const QString& path) const;
     // The whole document as RTF; SetRtfText replaces the document with RTF (throws EReadError
     // on data that is not RTF).
@@ -219,13 +224,14 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     QTextCursor SelectionCursor() const;
     void MergeCharFormat(const QTextCharFormat& format);
     void ResetDocument();
     void CaretToStart();
-    void ReadFile(const QByteArray& data, bool asPlainText);
+    void ReadFile(const QByteArray& data, TDocumentFormat format, const QString& path);
     void DropFormatting();
     void ConvertToPlainText();
     void InsertRtf(const QByteArray& rtf);

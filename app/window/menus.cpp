@@ -45,6 +45,10 @@ void Tzmainform::CreateMenus() {
     Saveas1 = AddMenuItem(File1, "Saveas1", tr("Save &as..."), tr("Save to new file"),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), -1,
                           &Tzmainform::Saveas1Click);
+    ExportPdf1 = AddMenuItem(File1, "ExportPdf1", tr("Export as PDF..."),
+                             tr("Save the pages as a PDF file"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), -1,
+                             &Tzmainform::ExportPdf1Click);
     separator(File1, "N7");
     Print1 = AddMenuItem(File1, "Print1", tr("&Print"), tr("Print document"),
                          QKeySequence(QKeySequence::Print), 5,

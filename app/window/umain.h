@@ -41,6 +41,7 @@ class QStatusBar;
 class QToolButton;
 class TdxfColorButton;
 class TPanel;
+class TDocumentSession;
 class TRecoveryKeeper;
 class TSwatchPanel;
 class TFormStorage;
@@ -135,6 +136,7 @@ public:
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
+    QAction* ExportPdf1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* PrinterSetup1 = nullptr;
     QAction* PrintPreview1 = nullptr;
@@ -185,6 +187,7 @@ public:
     // Settings of the window's dialogs.
     TFileDialogOptions OpenDialog1;
     TFileDialogOptions SaveDialog1;
+    TFileDialogOptions ExportPdfDialog1;
     TFontChoice fontd; // the Font dialog's own current font and colour
     TFileDialogOptions openpic1 = OpenPictureDialogOptions();
     TPicClip PicClip1; // the last picture read by Insert picture
@@ -201,11 +204,14 @@ public:
     // Caption := title + " - " + name.
     void SetDocumentCaption(const QString& name);
 
-    // ---- Document files ----
+    // ---- Document files (the document session does the work) ----
+    TDocumentSession& Documents() { return *FDocuments; }
     void newfileClick();
     void openbtnClick();
     void SpeedButton2Click(); // Save
     void Saveas1Click();
+    // File > Export as PDF...: the pages as a PDF file; the document keeps its name and state.
+    void ExportPdf1Click();
     // Offers to save a modified document (Yes, No, Cancel). True when the caller may go on: the
     // document was not modified, the user answered No, or it was saved; false on Cancel.
     bool AskSaveChanges();
@@ -346,7 +352,6 @@ private:
     void ToggleStyleFlag(TdxfColorButton* button, int flag);
     void CreateRecentFiles();
     void CreateWordCountAndZoom();
-    void LoadDocument(const QString& path);
     void UpdateRecentMenu();
     // A document was opened or saved under `path`: first in the recent list, its folder the
     // last one used.
@@ -359,5 +364,7 @@ private:
     QPointer<THelpWindow> FHelpWindow; // a Qt child of the window, or of a modal dialog
     bool FShown = false;
     std::unique_ptr<TRecentFiles> FRecentFiles;
+    std::unique_ptr<TDocumentSession> FDocuments;
+    friend class TDocumentSession;
     std::unique_ptr<TWordCount> FWordCount;
 };

@@ -1,0 +1,7 @@
+#include "app/formats/docx/docxwriter.h"
+
+#include <QTextDocument>
+
+QByteArray WriteDocx(const QTextDocument&) {
+    return {};
+}
