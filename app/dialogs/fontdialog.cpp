@@ -41,8 +41,10 @@ QString StyleNameFor(const QString& family, const QFont& font) {
     QString best;
     long bestScore = std::numeric_limits<long>::max();
     for (const QString& style : QFontDatabase::styles(family)) {
-        const bool italic = QFontDatabase::italic(family, style);
-        const int weight = QFontDatabase::weight(family, style);
+        // QFontDatabase::italic answers false for an oblique style: the font itself tells.
+        const QFont probe = QFontDatabase::font(family, style, 12);
+        const bool italic = probe.style() != QFont::StyleNormal;
+        const int weight = static_cast<int>(probe.weight());
         // Slant first, then the nearest weight; of equals the plainest name ("Book" before
         // "Condensed").
         long score = (italic != font.italic() ? 100000L : 0L) +

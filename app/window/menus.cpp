@@ -45,7 +45,7 @@ void Tzmainform::CreateMenus() {
     Saveas1 = AddMenuItem(File1, "Saveas1", tr("Save &as..."), tr("Save to new file"),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), -1,
                           &Tzmainform::Saveas1Click);
-    ExportPdf1 = AddMenuItem(File1, "ExportPdf1", tr("Export as PDF..."),
+    ExportPdf1 = AddMenuItem(File1, "ExportPdf1", tr("Expor&t as PDF..."),
                              tr("Save the pages as a PDF file"),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), -1,
                              &Tzmainform::ExportPdf1Click);

@@ -165,7 +165,8 @@ TEST_F(RxRichEditTest, TabMovesThroughTableCells) {
     QTextTable* table = c.insertTable(2, 2);
     Edit->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
     const auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers,
+                        key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
         QApplication::sendEvent(Edit.get(), &event);
     };
     const auto cell = [&] {
@@ -190,8 +191,8 @@ TEST_F(RxRichEditTest, TabMovesThroughTableCells) {
         EXPECT_EQ(table->rows(), step.Rows);
     }
     EXPECT_FALSE(Edit->document()->toPlainText().contains(QLatin1Char('\t')));
-    // After the table Tab types a tab.
-    Edit->moveCursor(QTextCursor::End);
+    // Outside the table Tab types a tab.
+    Edit->moveCursor(QTextCursor::Start);
     press(Qt::Key_Tab);
-    EXPECT_TRUE(Edit->document()->toPlainText().endsWith(QLatin1Char('\t')));
+    EXPECT_TRUE(Edit->document()->toPlainText().startsWith(QStringLiteral("\tbefore")));
 }

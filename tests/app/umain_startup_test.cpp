@@ -204,8 +204,9 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsHintsShortcutsAndPictures) {
         if (item->isVisible())
             fileItems << (item->isSeparator() ? "-" : item->text().remove(QLatin1Char('&')));
     // The recent documents show between the last separator and Exit once there are any.
-    EXPECT_EQ(fileItems, QStringList({"New", "Open", "-", "Save", "Save as...", "-", "Print",
-                                      "Printer Setup", "Print Preview...", "-", "Exit"}));
+    EXPECT_EQ(fileItems, QStringList({"New", "Open", "-", "Save", "Save as...", "Export as PDF...",
+                                      "-", "Print", "Printer Setup", "Print Preview...", "-",
+                                      "Exit"}));
 }
 
 TEST_F(MainWindowTest, HintsGoToTheStatusBar) {

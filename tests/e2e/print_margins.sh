@@ -27,8 +27,8 @@ pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
 main=$(wait_window "^Wren - $work/letter.txt\$")
-# File > Printer Setup: New, Open, Save, Save as, Print, Printer Setup.
-menu alt+f Down Down Down Down Down Return
+# File > Printer Setup, by its mnemonic.
+menu alt+f u
 setup=$(wait_window '^Printer Setup$')
 xdotool windowfocus --sync "$setup"
 sleep 0.5
