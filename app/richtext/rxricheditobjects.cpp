@@ -2,6 +2,7 @@
 #include "app/richtext/rxrichedit.h"
 
 #include "app/richtext/documentformat.h"
+#include "app/richtext/picturesizes.h"
 #include "platform/errors.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -104,6 +105,13 @@ std::unique_ptr<QTextDocument> TRxRichEdit::PageCopy(QPrinter& printer) const {
     frame.setBottomMargin(margins.bottom() * dotsPerMm);
     copy->rootFrame()->setFrameFormat(frame);
     copy->setPageSize(printer.paperRect(QPrinter::DevicePixel).size());
+    // Every picture fits the printable area, so none is split across pages or cut at the edge;
+    // a little height stays for the line a picture stands on.
+    const QSizeF text(copy->pageSize().width() - frame.leftMargin() - frame.rightMargin(),
+                      copy->pageSize().height() - frame.topMargin() - frame.bottomMargin());
+    FitPicturesForPrinting(*copy,
+                           QSizeF(text.width(), text.height() * 0.95) * (96.0 / printer.resolution()),
+                           printer.resolution());
     return copy;
 }
 

@@ -28,6 +28,7 @@ void Tzmainform::newfileClick() {
     if (!AskSaveChanges()) return;
     Recovery->Discard(); // the document is saved or given up
     CurrentFileName = UntitledName;
+    FSaveAsksName = false;
     RichEdit1->Clear();
     // After the clear: emptying the undo history briefly reports the document as changed, and
     // the caption's unsaved-changes mark would keep that.
@@ -50,6 +51,7 @@ void Tzmainform::LoadDocument(const QString& path) {
         RichEdit1->LoadFromFile(path);
         SetDocumentCaption(path);
         CurrentFileName = path;
+        FSaveAsksName = false;
         RichEdit1->SetModified(false);
         RememberDocument(path);
     } catch (const std::exception&) {
@@ -70,7 +72,7 @@ void Tzmainform::Saveas1Click() {
 }
 
 bool Tzmainform::SaveDocument() {
-    if (CurrentFileName == UntitledName) return SaveDocumentAs();
+    if (CurrentFileName == UntitledName || FSaveAsksName) return SaveDocumentAs();
     try {
         RichEdit1->SaveToFile(CurrentFileName); // replaces the file atomically
     } catch (const std::exception& error) {
@@ -102,6 +104,7 @@ bool Tzmainform::SaveDocumentAs() {
     }
     SetDocumentCaption(path);
     CurrentFileName = path;
+    FSaveAsksName = false;
     RichEdit1->SetPlainText(false);
     RichEdit1->SetModified(false);
     Recovery->Discard();
@@ -127,7 +130,7 @@ void Tzmainform::OfferRecoveryCopies() {
         }
         QByteArray rtf;
         try {
-            rtf = ReadDocumentFile(chosen->RtfPath());
+            rtf = chosen->ReadDocument();
             RichEdit1->SetRtfText(rtf);
         } catch (const std::exception&) {
             // The copy stays for a later start; the window starts with an empty document.
@@ -142,8 +145,10 @@ void Tzmainform::OfferRecoveryCopies() {
             return;
         }
         // Under its own name, so Save writes it where it belonged; modified, so nothing lets it
-        // go without the question.
+        // go without the question. When that file has changed since the copy was made (or the
+        // copy cannot tell), Save asks for the name first instead of overwriting it.
         CurrentFileName = chosen->Header.Name;
+        FSaveAsksName = CurrentFileName != UntitledName && !NamedFileUnchanged(chosen->Header);
         RichEdit1->SetModified(true);
         SetDocumentCaption(CurrentFileName);
         SyncToolbar();
