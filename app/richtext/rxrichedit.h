@@ -228,7 +228,6 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
-    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     QTextCursor SelectionCursor() const;
