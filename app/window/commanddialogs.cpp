@@ -143,7 +143,7 @@ QString OpenPictureFilter() {
 
 TFileDialogOptions OpenPictureDialogOptions() {
     TFileDialogOptions options;
-    options.Title = QObject::tr("Open");
+    options.Title = QObject::tr("Insert Picture");
     options.Filter = OpenPictureFilter();
     options.FilterIndex = 1;
     options.FileMustExist = false;

@@ -136,9 +136,14 @@ QUrl LinkTargetUrl(const QString& linkText) {
 }
 
 void Tzmainform::RichEdit1URLClick(const QString& urlText, Qt::MouseButton) {
-    // Either mouse button opens the link; a link that cannot be opened gives no message.
+    // Either mouse button opens the link. When the desktop has no program for it (no browser,
+    // no mail program), the click would otherwise do nothing at all.
     const QUrl url = LinkTargetUrl(urlText);
-    if (url.isValid()) QDesktopServices::openUrl(url);
+    if (!url.isValid() || QDesktopServices::openUrl(url)) return;
+    Dialogs().MessageBox(this, ApplicationTitle(),
+                         tr("No program is set up on this computer to open the link %1.")
+                             .arg(url.toDisplayString()),
+                         TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
 }
 
 // ---- Insert ----

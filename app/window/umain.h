@@ -41,6 +41,7 @@ class QStatusBar;
 class QToolButton;
 class TdxfColorButton;
 class TPanel;
+class TDocumentSession;
 class TIniFile;
 class TRecoveryKeeper;
 class TSwatchPanel;
@@ -131,11 +132,14 @@ public:
     QMenu* Edit1 = nullptr;
     QMenu* View1 = nullptr;
     QMenu* Tools1 = nullptr;
+    QMenu* Format1 = nullptr;   // alignment and bullets, as the toolbar's buttons
+    QMenu* Language1 = nullptr; // Tools > Language: the main dictionaries, one to check with
     QMenu* Help1 = nullptr;
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
+    QAction* ExportPdf1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* PrinterSetup1 = nullptr;
     QAction* PrintPreview1 = nullptr;
@@ -172,6 +176,12 @@ public:
     QAction* SpellCheck1 = nullptr;
     QAction* SpellCheckWord1 = nullptr;
     QAction* CheckSpellingAsYouType1 = nullptr;
+    QAction* SpellingOptions1 = nullptr;
+    QAction* AlignLeft1 = nullptr;
+    QAction* Center1 = nullptr;
+    QAction* AlignRight1 = nullptr;
+    QAction* Justify1 = nullptr;
+    QAction* Bullets1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -181,6 +191,7 @@ public:
     // Settings of the window's dialogs.
     TFileDialogOptions OpenDialog1;
     TFileDialogOptions SaveDialog1;
+    TFileDialogOptions ExportPdfDialog1;
     TFontChoice fontd; // the Font dialog's own current font and colour
     TFileDialogOptions openpic1 = OpenPictureDialogOptions();
     TPicClip PicClip1; // the last picture read by Insert picture
@@ -197,11 +208,14 @@ public:
     // Caption := title + " - " + name.
     void SetDocumentCaption(const QString& name);
 
-    // ---- Document files ----
+    // ---- Document files (the document session does the work) ----
+    TDocumentSession& Documents() { return *FDocuments; }
     void newfileClick();
     void openbtnClick();
     void SpeedButton2Click(); // Save
     void Saveas1Click();
+    // File > Export as PDF...: the pages as a PDF file; the document keeps its name and state.
+    void ExportPdf1Click();
     // Offers to save a modified document (Yes, No, Cancel). True when the caller may go on: the
     // document was not modified, the user answered No, or it was saved; false on Cancel.
     bool AskSaveChanges();
@@ -228,6 +242,12 @@ public:
     void fontsizecbChange();
     void LeftAlignClick(QToolButton* sender);
     void BulletsButtonClick();
+    // Format menu: the paragraph alignment (0 left, 1 right, 2 centre, 3 justified) and bullets.
+    void AlignFromMenu(int alignment);
+    void Bullets1Click();
+    // F6 and Shift+F6: the keyboard goes from the text to the toolbar, the colour panel and
+    // back (the text keeps Tab for itself).
+    void FocusNextPane(bool back);
     void Font1Click();
     // Menu and keyboard toggles of one style flag of the selection (or of the next text).
     void Bold1Click();
@@ -282,6 +302,10 @@ public:
     void SpellCheck1Click();
     void SpellCheckWord1Click();
     void CheckSpellingAsYouType1Click();
+    void SpellingOptions1Click();
+    // Tools > Language: the configured main dictionaries by title, the one in use checked.
+    void FillLanguageMenu();
+    void ChooseLanguage(int mainIndex);
     // The red wavy marks of misspelt words (a child of RichEdit1).
     TSpellMarker* SpellMarks = nullptr;
     void Contents1Click();
@@ -335,7 +359,6 @@ private:
     void ToggleStyleFlag(TdxfColorButton* button, int flag);
     void CreateRecentFiles();
     void CreateWordCountAndZoom();
-    void LoadDocument(const QString& path);
     void UpdateRecentMenu();
     // A document was opened or saved under `path`: first in the recent list, its folder the
     // last one used.
@@ -348,5 +371,7 @@ private:
     QPointer<THelpWindow> FHelpWindow; // a Qt child of the window, or of a modal dialog
     bool FShown = false;
     std::unique_ptr<TRecentFiles> FRecentFiles;
+    std::unique_ptr<TDocumentSession> FDocuments;
+    friend class TDocumentSession;
     std::unique_ptr<TWordCount> FWordCount;
 };

@@ -81,6 +81,7 @@ TEST_F(InsertTest, PicturesOfEveryKindAreInsertedAtTheSelection) {
     // exist.
     ASSERT_FALSE(Commands->PictureDialogs.empty());
     const TFileDialogOptions& dialog = Commands->PictureDialogs.front();
+    EXPECT_EQ(dialog.Title, "Insert Picture");
     EXPECT_TRUE(dialog.Filter.startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.gif;*.png;"))
         << dialog.Filter.toStdString();
     EXPECT_TRUE(dialog.Filter.contains(

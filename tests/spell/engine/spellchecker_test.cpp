@@ -25,6 +25,7 @@ TEST(SpellCheckerDefaults, PublishedProperties) {
     EXPECT_EQ(s.MaxSuggestions(), 50);
     EXPECT_EQ(s.MaxUndo(), 20);
     EXPECT_FALSE(s.AutoSelectFirst);
+    EXPECT_FALSE(s.RankSuggestions);
     EXPECT_EQ(s.SelectionBehavior, sbAvoid);
     EXPECT_EQ(s.InitialPosition, ipAvoidControl);
     EXPECT_TRUE(s.WaitForCompletion);
