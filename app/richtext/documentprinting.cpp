@@ -1,5 +1,7 @@
 #include "app/richtext/documentprinting.h"
 
+#include "app/richtext/picturesizes.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPageLayout>
@@ -64,6 +66,12 @@ std::unique_ptr<QTextDocument> LayOutForPrinting(const QTextDocument& doc, QPrin
     frame.setPadding(0);
     copy->rootFrame()->setFrameFormat(frame);
     copy->setPageSize(page.Body.size());
+    // Every picture fits the body, so none is split across pages or cut at the edge; a little
+    // height stays for the line a picture stands on.
+    FitPicturesForPrinting(*copy,
+                           QSizeF(page.Body.width(), page.Body.height() * 0.95) *
+                               (96.0 / printer.resolution()),
+                           printer.resolution());
     return copy;
 }
 

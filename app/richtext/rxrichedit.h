@@ -214,6 +214,10 @@ public:
     // Shown by a right click before the control's own menu; true when it handled the click.
     std::function<bool(TRxRichEdit* sender, QContextMenuEvent* event)> OnContextMenu;
 
+    // A picture the document names but does not hold (pasted HTML may name any file, a FIFO
+    // among them): never read from a file; data: pictures are decoded as pictures are.
+    QVariant loadResource(int type, const QUrl& name) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -224,7 +228,6 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
-    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     QTextCursor SelectionCursor() const;

@@ -4,6 +4,7 @@
 
 #include "app/richtext/documentformat.h"
 #include "app/richtext/longparagraphs.h"
+#include "app/formats/pictures.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
@@ -122,6 +123,22 @@ void TRxRichEdit::InsertRtf(const QByteArray& rtf) {
     QTextCursor c = textCursor();
     c.insertFragment(QTextDocumentFragment(&part));
     setTextCursor(c);
+}
+
+QVariant TRxRichEdit::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource) return QVariant::fromValue(QByteArray());
+    QImage image;
+    const QByteArray url = name.toEncoded();
+    if (url.startsWith("data:")) {
+        const qsizetype comma = url.indexOf(',');
+        if (comma > 0) {
+            const QByteArray head = url.left(comma);
+            const QByteArray body = QByteArray::fromPercentEncoding(url.mid(comma + 1));
+            image = DecodePicture(head.endsWith(";base64") ? QByteArray::fromBase64(body) : body);
+        }
+    }
+    // An empty picture, never nothing: Qt would then read the name as a file.
+    return QVariant::fromValue(image);
 }
 
 void TRxRichEdit::insertFromMimeData(const QMimeData* source) {

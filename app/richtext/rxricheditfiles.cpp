@@ -94,13 +94,6 @@ void TRxRichEdit::SaveToFile(const QString& path) const {
                          : (FPlainText ? TDocumentFormat::PlainText : TDocumentFormat::Rtf));
 }
 
-QVariant TRxRichEdit::loadResource(int type, const QUrl&) {
-    // Everything the document shows is in it already; what a pasted page names is never read
-    // (a path may be a device or a FIFO, a URL the network).
-    if (type == QTextDocument::ImageResource) return QImage();
-    return QString();
-}
-
 QByteArray TRxRichEdit::RtfText() const {
     return DocumentRtf(*document());
 }

@@ -1,6 +1,7 @@
 #include "app/window/commanddialogs.h"
 
 #include "app/dialogs/insertobjectdialog.h"
+#include "app/dialogs/picturesizedialog.h"
 #include "app/formats/pictures.h"
 #include "app/window/picclip.h"
 
@@ -82,6 +83,13 @@ std::optional<TInsertObjectChoice> TQtCommandDialogs::InsertObject(QWidget* owne
     TInsertObjectDialog dialog(owner);
     if (dialog.exec() != QDialog::Accepted || dialog.FileName().isEmpty()) return {};
     return TInsertObjectChoice{dialog.FileName(), dialog.AsLink()};
+}
+
+std::optional<QSizeF> TQtCommandDialogs::PictureSize(QWidget* owner, QSizeF current,
+                                                     QSizeF natural) {
+    TPictureSizeDialog dialog(owner, current, natural);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.ChosenSize();
 }
 
 void PreparePrinterSetupDialog(QPrintDialog& dialog) {

@@ -6,6 +6,7 @@
 #include "app/formats/documentio.h"
 #include "app/formats/documentlosses.h"
 #include "app/formats/documentread.h"
+#include "app/recovery/recoverycopy.h"
 #include "app/recovery/recoveryfolder.h"
 #include "app/recovery/recoverykeeper.h"
 #include "app/window/umain.h"
@@ -50,6 +51,7 @@ void TDocumentSession::New() {
     if (!AskSaveChanges()) return;
     W.Recovery->Discard(); // the document is saved or given up
     W.CurrentFileName = UntitledName;
+    W.FSaveAsksName = false;
     SetFormat(TDocumentFormat::Rtf);
     W.RichEdit1->Clear();
     // After the clear: emptying the undo history briefly reports the document as changed, and
@@ -78,6 +80,7 @@ void TDocumentSession::Load(const QString& path) {
         SetFormat(format);
         W.SetDocumentCaption(path);
         W.CurrentFileName = path;
+        W.FSaveAsksName = false;
         W.RichEdit1->SetModified(false);
         W.RememberDocument(path);
     } catch (const EUnreadableDocument& refused) {
@@ -92,6 +95,7 @@ void TDocumentSession::Load(const QString& path) {
         W.Dialogs().MessageBox(&W, ApplicationTitle(), Tzmainform::tr("Error loading file."),
                                TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
         W.CurrentFileName = UntitledName;
+        W.FSaveAsksName = false;
         SetFormat(TDocumentFormat::Rtf);
         W.SetDocumentCaption(UntitledName);
     }
@@ -100,6 +104,7 @@ void TDocumentSession::Load(const QString& path) {
 
 void TDocumentSession::OpenAtStart(const QString& path) {
     W.CurrentFileName = path;
+    W.FSaveAsksName = false;
     SetFormat(FormatOfFile(path));
     if (!QFileInfo::exists(path)) return;
     try {
@@ -111,11 +116,13 @@ void TDocumentSession::OpenAtStart(const QString& path) {
         W.Dialogs().MessageBox(&W, ApplicationTitle(), QString::fromStdString(refused.what()),
                                TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
         W.CurrentFileName = UntitledName;
+        W.FSaveAsksName = false;
         SetFormat(TDocumentFormat::Rtf);
     } catch (const std::exception&) {
         W.Dialogs().MessageBox(&W, ApplicationTitle(), Tzmainform::tr("Error loading file."),
                                TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
         W.CurrentFileName = UntitledName;
+        W.FSaveAsksName = false;
         SetFormat(TDocumentFormat::Rtf);
     }
 }
@@ -137,7 +144,8 @@ bool TDocumentSession::AcceptLosses(TDocumentFormat format, const QString& path)
 }
 
 bool TDocumentSession::Save() {
-    if (W.CurrentFileName == UntitledName || !FormatInfo(FFormat).Write) return SaveAs();
+    if (W.CurrentFileName == UntitledName || W.FSaveAsksName || !FormatInfo(FFormat).Write)
+        return SaveAs();
     if (!AcceptLosses(FFormat, W.CurrentFileName)) return false;
     try {
         // Back in the format the file is in, replaced atomically.
@@ -185,6 +193,7 @@ bool TDocumentSession::SaveAs() {
     }
     W.SetDocumentCaption(path);
     W.CurrentFileName = path;
+    W.FSaveAsksName = false;
     FFormat = format; // the losses accepted for it stay accepted
     W.RichEdit1->SetPlainText(false);
     W.RichEdit1->SetModified(false);
@@ -211,7 +220,7 @@ void TDocumentSession::OfferRecoveryCopies() {
         }
         QByteArray rtf;
         try {
-            rtf = ReadDocumentFile(chosen->RtfPath());
+            rtf = chosen->ReadDocument();
             W.RichEdit1->SetRtfText(rtf);
         } catch (const std::exception&) {
             // The copy stays for a later start; the window starts with an empty document.
@@ -221,6 +230,7 @@ void TDocumentSession::OfferRecoveryCopies() {
                 W.RichEdit1->Clear();
                 W.RichEdit1->SetModified(false);
                 W.CurrentFileName = UntitledName;
+                W.FSaveAsksName = false;
                 SetFormat(TDocumentFormat::Rtf);
                 W.SetDocumentCaption(UntitledName);
             }
@@ -228,8 +238,11 @@ void TDocumentSession::OfferRecoveryCopies() {
         }
         // Under its own name, so Save writes it where it belonged and in the format its file is
         // in (the copy itself is RTF, which holds everything); modified, so nothing lets it go
-        // without the question.
+        // without the question. When that file has changed since the copy was made (or the copy
+        // cannot tell), Save asks for the name first instead of overwriting it.
         W.CurrentFileName = chosen->Header.Name;
+        W.FSaveAsksName =
+            W.CurrentFileName != UntitledName && !NamedFileUnchanged(chosen->Header);
         SetFormat(W.CurrentFileName == UntitledName ? TDocumentFormat::Rtf
                                                     : FormatOfFile(W.CurrentFileName));
         W.RichEdit1->SetModified(true);

@@ -112,6 +112,11 @@ void Tzmainform::CreateMenus() {
                              QKeySequence(QKeySequence::SelectAll), 17,
                              &Tzmainform::Selectall1Click);
     separator(Edit1, "N5");
+    PictureSize1 = AddMenuItem(Edit1, "PictureSize1", tr("Picture Size..."),
+                               tr("Set the size of the selected picture"), none, -1,
+                               &Tzmainform::PictureSize1Click);
+    connect(Edit1, &QMenu::aboutToShow, this,
+            [this] { PictureSize1->setEnabled(SelectedPicture() >= 0); });
     Insertpicture1 =
         AddMenuItem(Edit1, "Insertpicture1", tr("In&sert picture..."),
                     tr("Inserts a picture from file"), none, 19, &Tzmainform::Insertpicture1Click);

@@ -367,6 +367,7 @@ void Tzmainform::CreateRecovery() {
     Recovery = std::make_unique<TRecoveryKeeper>(RichEdit1->document(), RecoveryFolder(),
                                                  RecoveryDelaysFromEnvironment());
     Recovery->DocumentName = [this] { return CurrentFileName; };
+    Recovery->NameNeedsAsking = [this] { return FSaveAsksName; };
     Recovery->DocumentRtf = [this] { return RichEdit1->RtfText(); };
     // One warning per run of failures (a full disk fails every few seconds), never a box.
     Recovery->OnWriteFailed = [this](const QString& error) {

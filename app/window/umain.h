@@ -4,10 +4,11 @@
 // command-line document when first shown (FormShow), and asks about unsaved changes when it closes
 // (FormClose).
 //
-// The handlers live beside this file by subject: document files in documentfiles.cpp, formatting
-// and colours in formatting.cpp, the remaining commands in commands.cpp. Every handler runs behind
-// the event-handler boundary (Guard), where an error that escapes it is shown in the standard
-// error box.
+// The handlers live beside this file by subject: the document and its file in documentsession
+// (TDocumentSession, reached through Documents()) with its handlers in documentcommands.cpp,
+// formatting and colours in formatting.cpp, the remaining commands in commands.cpp. Every
+// handler runs behind the event-handler boundary (Guard), where an error that escapes it is
+// shown in the standard error box.
 
 #include "app/recovery/recoverydialog.h"
 #include "app/window/commanddialogs.h"
@@ -42,6 +43,7 @@ class QToolButton;
 class TdxfColorButton;
 class TPanel;
 class TDocumentSession;
+class TIniFile;
 class TRecoveryKeeper;
 class TSwatchPanel;
 class TFormStorage;
@@ -73,6 +75,8 @@ public:
 
     // ---- State ----
     QString CurrentFileName;     // full path of the document's file, or "untitled"
+    // Save goes through Save As: a recovered document whose file has changed since its copy.
+    bool FSaveAsksName = false;
     QString ProgramDir;          // the program's data folder (help files), with a trailing separator
     QString HelpFile;            // set when the window is shown
     QStringList CommandLine;     // the program's arguments after its own name
@@ -159,6 +163,7 @@ public:
     QAction* Selectall1 = nullptr;
     QAction* Insertpicture1 = nullptr;
     QAction* Insertobject1 = nullptr;
+    QAction* PictureSize1 = nullptr; // enabled while a picture is selected or at the caret
     QAction* ToolbarVisible1 = nullptr;
     QAction* ColorPanelVisible1 = nullptr;
     QAction* ToolbarsColor1 = nullptr;
@@ -287,6 +292,9 @@ public:
     void Replace1Click();
     void Insertpicture1Click();
     void Insertobject1Click();
+    void PictureSize1Click();
+    // The position of the picture the selection holds (or the caret stands before), or -1.
+    int SelectedPicture() const;
     void Print1Click();
     void SpeedButton7Click(); // toolbar "Print"
     void PrinterSetup1Click();
@@ -336,7 +344,7 @@ private:
     void CreateSpeller();
     void CreateSpellMarks();
     void RestoreSpellMarksSetting();
-    void SaveSpellMarksSetting();
+    void SaveSpellMarksSetting(TIniFile& ini);
     void CreateFormStorage();
     void CreateRecovery();
     void CreateToolbar();

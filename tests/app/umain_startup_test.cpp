@@ -163,6 +163,7 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsHintsShortcutsAndPictures) {
         // Added to the design's menus.
         {f.PrintPreview1, "Print Preview...", "Show the printed pages", {}, false},
         {f.Replace1, "Replace...", "Replace text...", QKeySequence("Ctrl+H"), false},
+        {f.PictureSize1, "Picture Size...", "Set the size of the selected picture", {}, false},
         {f.ZoomIn1, "Zoom In", "Show the text larger", QKeySequence(QKeySequence::ZoomIn), false},
         {f.ZoomOut1, "Zoom Out", "Show the text smaller", QKeySequence(QKeySequence::ZoomOut),
          false},
