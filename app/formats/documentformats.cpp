@@ -1,16 +1,26 @@
 #include "app/formats/documentformats.h"
 
+#include "app/formats/docx/docxreader.h"
+#include "app/formats/docx/docxwriter.h"
 #include "app/formats/htmlmarkdown.h"
+#include "app/formats/odt/odtreader.h"
+#include "app/formats/odt/odtwriter.h"
 #include "app/formats/plaintext.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
+#include "app/formats/zip/zipcontainer.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QTextDocument>
 #include <algorithm>
+#include <exception>
 
 namespace {
+
+bool IsZip(const QByteArray& data) {
+    return data.startsWith("PK\x03\x04") || data.startsWith("PK\x05\x06");
+}
 
 bool IsRtfData(const QByteArray& data) {
     QByteArrayView bytes(data);
@@ -19,6 +29,35 @@ bool IsRtfData(const QByteArray& data) {
                                 bytes.front() == '\r' || bytes.front() == '\n'))
         bytes = bytes.sliced(1);
     return bytes.startsWith("{\\rtf");
+}
+
+// A Word document: a zip holding its main part.
+bool IsDocxData(const QByteArray& data) {
+    return IsZip(data) && ZipHasEntry(data, QStringLiteral("word/document.xml"));
+}
+
+// An OpenDocument text: a zip holding content.xml whose mimetype, when it has one, is a text's
+// (a spreadsheet or presentation holds content.xml too).
+bool IsOdtData(const QByteArray& data) {
+    if (!IsZip(data)) return false;
+    try {
+        TZipReader zip(data);
+        if (!zip.Has(QStringLiteral("content.xml"))) return false;
+        if (!zip.Has(QStringLiteral("mimetype"))) return true;
+        const QByteArray type = zip.Read(QStringLiteral("mimetype")).trimmed();
+        return type == "application/vnd.oasis.opendocument.text" ||
+               type == "application/vnd.oasis.opendocument.text-template";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ReadDocxFormat(const QByteArray& data, QTextDocument& doc, const TReadContext&) {
+    ReadDocx(data, doc);
+}
+
+void ReadOdtFormat(const QByteArray& data, QTextDocument& doc, const TReadContext&) {
+    ReadOdt(data, doc);
 }
 
 void ReadRtfFormat(const QByteArray& data, QTextDocument& doc, const TReadContext&) {
@@ -39,11 +78,11 @@ std::vector<TFormatInfo> MakeFormats() {
                        QStringLiteral("DOCX"), QStringLiteral("docx"), {QStringLiteral("docx")},
                        QStringLiteral("application/"
                                       "vnd.openxmlformats-officedocument.wordprocessingml.document"),
-                       0, nullptr, nullptr, nullptr});
+                       0, IsDocxData, ReadDocxFormat, WriteDocx});
     formats.push_back({TDocumentFormat::Odt, QStringLiteral("OpenDocument Text"),
                        QStringLiteral("ODT"), QStringLiteral("odt"), {QStringLiteral("odt")},
-                       QStringLiteral("application/vnd.oasis.opendocument.text"), 0, nullptr,
-                       nullptr, nullptr});
+                       QStringLiteral("application/vnd.oasis.opendocument.text"), 0, IsOdtData,
+                       ReadOdtFormat, WriteOdt});
     formats.push_back({TDocumentFormat::Html, QStringLiteral("HTML"), QStringLiteral("HTML"),
                        QStringLiteral("html"),
                        {QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("xhtml")},
@@ -77,10 +116,6 @@ bool HasBinaryBytes(const QByteArray& data) {
         return b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r' &&
                b != 0x1A && b != 0x1B;
     });
-}
-
-bool IsZip(const QByteArray& data) {
-    return data.startsWith("PK\x03\x04") || data.startsWith("PK\x05\x06");
 }
 
 // Whether text starts like an HTML page: an HTML doctype or the <html> element, after a

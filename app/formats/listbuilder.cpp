@@ -34,10 +34,11 @@ void TListBuilder::Add(QTextCursor& cursor, const QString& list, int level,
 }
 
 QTextListFormat::Style BulletStyle(const QString& bullet) {
+    // Symbol fonts' own characters too: Wingdings' circle (o) and squares (n, section sign).
     const QString b = bullet.trimmed();
-    if (b == u"◦" || b == u"o" || b == u"○" || b == u"")
+    if (b == u"\u25E6" || b == u"o" || b == u"\u25CB" || b == u"\uF06F")
         return QTextListFormat::ListCircle;
-    if (b == u"▪" || b == u"■" || b == u"" || b == u"" || b == u"")
+    if (b == u"\u25AA" || b == u"\u25A0" || b == u"\uF0A7" || b == u"\uF06E")
         return QTextListFormat::ListSquare;
     return QTextListFormat::ListDisc;
 }

@@ -27,7 +27,7 @@ private:
     std::map<std::pair<QString, int>, std::pair<QTextList*, TListLabel>> FLists;
 };
 
-// The label of a bullet character ("•" a disc, "◦" and "o" a circle, "▪" and "■" a square).
+// The style of a bullet character: "◦" and "o" a circle, "▪" and "■" a square, others a disc.
 QTextListFormat::Style BulletStyle(const QString& bullet);
 
 // The bullet character of a bullet style, or 0 for a numbered one.

@@ -4,10 +4,11 @@
 // command-line document when first shown (FormShow), and asks about unsaved changes when it closes
 // (FormClose).
 //
-// The handlers live beside this file by subject: document files in documentfiles.cpp, formatting
-// and colours in formatting.cpp, the remaining commands in commands.cpp. Every handler runs behind
-// the event-handler boundary (Guard), where an error that escapes it is shown in the standard
-// error box.
+// The handlers live beside this file by subject: the document and its file in documentsession
+// (TDocumentSession, reached through Documents()) with its handlers in documentcommands.cpp,
+// formatting and colours in formatting.cpp, the remaining commands in commands.cpp. Every
+// handler runs behind the event-handler boundary (Guard), where an error that escapes it is
+// shown in the standard error box.
 
 #include "app/recovery/recoverydialog.h"
 #include "app/window/commanddialogs.h"

@@ -6,6 +6,7 @@
 #include "app/formats/documentio.h"
 #include "app/formats/documentlosses.h"
 #include "app/formats/htmlmarkdown.h"
+#include "app/formats/zip/zipcontainer.h"
 #include "tests/app/rtf_testutil.h"
 
 #include <QBuffer>
@@ -38,6 +39,13 @@ QByteArray PngBytes(QColor color = Qt::red) {
 QByteArray ZipWithOneFile() {
     return QByteArray("PK\x03\x04\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\x05\0\0\0\x05\0\0\0\x09\0\0\0", 30) +
            "hello.txthello";
+}
+
+QByteArray Container(const std::vector<std::pair<QString, QByteArray>>& entries) {
+    TZipWriter zip;
+    for (const auto& [name, data] : entries)
+        zip.Add(name, data, name != "mimetype");
+    return zip.Finish();
 }
 
 void WriteBytes(const QString& path, const QByteArray& data) {
@@ -94,6 +102,14 @@ TEST(DocumentFormats, TheContentDecidesAndTheNameOnlyAmongTexts) {
         {"data.zip", ZipWithOneFile(), refused, "a ZIP archive"},
         {"report.docx", ZipWithOneFile(), refused, "a ZIP archive"},     // no document inside
         {"sheet.xlsx", ZipWithOneFile(), refused, "a Microsoft Excel Worksheet"},
+        {"letter.zip", Container({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<w/>"}}),
+         TDocumentFormat::Docx, ""},
+        {"letter", Container({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                              {"content.xml", "<o/>"}}),
+         TDocumentFormat::Odt, ""},
+        {"sums.odt", Container({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                {"content.xml", "<o/>"}}),
+         refused, "a ZIP archive"},
         {"blob.txt", QByteArray("ab\0cd", 5), refused, "a binary file"},
         {"old.doc", QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8) + QByteArray(512, '\0'), refused,
          "a Microsoft Word Document"},

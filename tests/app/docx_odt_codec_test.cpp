@@ -311,7 +311,7 @@ void BuildRichDocument(QTextDocument& doc) {
 
     SetDocumentPageSetup(doc, {11906, 16838, 1417, 850, 1134, 1701});
     QTextOption option = doc.defaultTextOption();
-    option.setTabStopDistance(1.25 / 2.54 * 96);
+    option.setTabStopDistance(48);
     doc.setDefaultTextOption(option);
     MakeDocumentHeaderFooter(doc, THeaderFooter::Header).setPlainText("Running head");
     MakeDocumentHeaderFooter(doc, THeaderFooter::FirstHeader).setPlainText("First page head");

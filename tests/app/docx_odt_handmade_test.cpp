@@ -93,10 +93,10 @@ TEST(DocxHandmade, StylesInheritAndNumberingComesFromThem) {
         <w:rPr><w:color w:val="00AA00"/></w:rPr></w:style>
       <w:style w:type="paragraph" w:styleId="LoopA"><w:basedOn w:val="LoopB"/></w:style>
       <w:style w:type="paragraph" w:styleId="LoopB"><w:basedOn w:val="LoopA"/></w:style>)";
-    const QString numbering = R"(
+    const QString numbering = R"x(
       <w:abstractNum w:abstractNumId="7"><w:lvl w:ilvl="0"><w:numFmt w:val="upperRoman"/>
         <w:lvlText w:val="(%1)"/></w:lvl></w:abstractNum>
-      <w:num w:numId="3"><w:abstractNumId w:val="7"/></w:num>)";
+      <w:num w:numId="3"><w:abstractNumId w:val="7"/></w:num>)x";
     const QString body = R"(
       <w:p><w:pPr><w:pStyle w:val="Titre1"/></w:pPr><w:r><w:t>Heading</w:t></w:r></w:p>
       <w:p><w:pPr><w:pStyle w:val="Sub"/></w:pPr><w:r><w:t>Sub</w:t></w:r></w:p>

@@ -7,6 +7,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -470,6 +471,9 @@ void TDocxBodyReader::ReadTable(TXmlReader& xml) {
         int Row, Column, Columns, Rows;
     };
     std::vector<TSpan> spans;
+    // Cell formats are set once the cells are read: a cell's format lives where its first
+    // paragraph's character format does, which reading the paragraph sets.
+    std::vector<std::tuple<int, int, QTextTableCellFormat>> cellFormats;
     std::vector<int> verticalStart; // per column: index in spans of the cell a vMerge continues
     TDocxBorder insideH, insideV;
     TCellBorders tableBorders;
@@ -535,7 +539,7 @@ void TDocxBodyReader::ReadTable(TXmlReader& xml) {
         }
         // A row.
         if (!table) {
-            if (!FAtStart) FCursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            // Qt puts the table after the cursor's paragraph, and a paragraph after the table.
             if (!widths.isEmpty()) tf.setColumnWidthConstraints(widths);
             table = FCursor.insertTable(1, std::max<int>(1, int(widths.size())), tf);
         } else {
@@ -583,9 +587,7 @@ void TDocxBodyReader::ReadTable(TXmlReader& xml) {
                         verticalStart[size_t(c)] = vertical == u"restart" ? int(spans.size()) - 1 : -1;
                 }
                 ApplyCellBorders(cellFormat, cellBorders);
-                QTextTableCellFormat f = cell.format().toTableCellFormat();
-                f.merge(cellFormat);
-                cell.setFormat(f);
+                cellFormats.emplace_back(row, at, cellFormat);
             };
             while (xml.NextChild()) {
                 if (firstChild && xml.Name() == u"tcPr") {
@@ -649,6 +651,12 @@ void TDocxBodyReader::ReadTable(TXmlReader& xml) {
     if (!table) {
         FCursor = before;
         return;
+    }
+    for (const auto& [r, c, format] : cellFormats) {
+        QTextTableCell cell = table->cellAt(r, c);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        f.merge(format);
+        cell.setFormat(f);
     }
     for (const TSpan& span : spans)
         if (span.Columns > 1 || span.Rows > 1)

@@ -143,10 +143,10 @@ QByteArray StylesPart(const QTextDocument& doc) {
 QByteArray SettingsPart(const QTextDocument& doc, bool evenAndOdd) {
     return Xml([&](QXmlStreamWriter& xml) {
         Root(xml, "w:settings");
-        if (evenAndOdd) xml.writeEmptyElement("w:evenAndOddHeaders");
         xml.writeEmptyElement("w:defaultTabStop");
         xml.writeAttribute("w:val", QString::number(std::clamp(
                                         qRound(doc.defaultTextOption().tabStopDistance() * 15), 15, 31680)));
+        if (evenAndOdd) xml.writeEmptyElement("w:evenAndOddHeaders");
         xml.writeEmptyElement("w:compat");
         xml.writeEndElement();
     });

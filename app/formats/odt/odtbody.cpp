@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -70,9 +72,12 @@ void TOdtBodyReader::ReadParagraph(TXmlReader& xml, bool heading, TListContext* 
     }
     if (list) {
         // The label hangs in the list's own indent, so the margin holds only the rest.
-        block.setLeftMargin(std::max(0.0, block.leftMargin()));
+        const double indent = list->Level * FDoc.indentWidth();
+        if (label)
+            block.setLeftMargin(std::max(0.0, block.leftMargin() - indent));
+        else if (block.leftMargin() < indent)
+            block.setLeftMargin(indent);
         block.setTextIndent(std::max(0.0, block.textIndent()));
-        if (!label) block.setLeftMargin(block.leftMargin() + list->Level * FDoc.indentWidth());
     }
     FCursor.setBlockFormat(block);
     FCursor.setBlockCharFormat(style.Text);
@@ -264,6 +269,9 @@ void TOdtBodyReader::ReadTable(TXmlReader& xml) {
         int Row, Column, Rows, Columns;
     };
     std::vector<TSpan> spans;
+    // Cell formats are set once the cells are read: a cell's format lives where its first
+    // paragraph's character format does, which reading the paragraph sets.
+    std::vector<std::tuple<int, int, QTextTableCellFormat>> cellFormats;
     bool inHeader = false;
     ++FTableDepth;
     // Rows come straight in the table or inside row groups; this walks both.
@@ -293,7 +301,7 @@ void TOdtBodyReader::ReadTable(TXmlReader& xml) {
                 continue;
             }
             if (!table) {
-                if (!FAtStart) FCursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                // Qt puts the table after the cursor's paragraph, and a paragraph after the table.
                 bool allFixed = !widths.isEmpty();
                 for (const QTextLength& w : widths) allFixed &= w.type() == QTextLength::FixedLength;
                 if (allFixed) tf.setColumnWidthConstraints(widths);
@@ -321,9 +329,7 @@ void TOdtBodyReader::ReadTable(TXmlReader& xml) {
                 const TOdtStyle cellStyle = FStyles.Resolve(QStringLiteral("table-cell"), xml.Attr(u"style-name"));
                 if (column >= table->columns()) table->appendColumns(column + 1 - table->columns());
                 QTextTableCell cell = table->cellAt(row, column);
-                QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                cf.merge(cellStyle.Cell);
-                cell.setFormat(cf);
+                cellFormats.emplace_back(row, column, cellStyle.Cell);
                 if (columns > 1 || rows > 1) spans.push_back({row, column, rows, columns});
                 FCursor = cell.firstCursorPosition();
                 FAtStart = true;
@@ -331,9 +337,10 @@ void TOdtBodyReader::ReadTable(TXmlReader& xml) {
                 // A repeated cell repeats its format; its text stays in the first.
                 for (int i = 1; i < repeat && column + i < MaxColumns; ++i) {
                     if (column + i >= table->columns()) table->appendColumns(1);
-                    table->cellAt(row, column + i).setFormat(cf);
+                    cellFormats.emplace_back(row, column + i, cellStyle.Cell);
                 }
-                column = std::min(column + std::max(repeat, columns), MaxColumns);
+                // The places a spanning cell covers follow it as covered cells.
+                column = std::min(column + repeat, MaxColumns);
             }
             if (column > table->columns()) table->appendColumns(column - table->columns());
         }
@@ -345,6 +352,12 @@ void TOdtBodyReader::ReadTable(TXmlReader& xml) {
         QTextTableFormat f = table->format();
         f.setHeaderRowCount(headerRows);
         table->setFormat(f);
+    }
+    for (const auto& [r, c, format] : cellFormats) {
+        QTextTableCell cell = table->cellAt(r, c);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        f.merge(format);
+        cell.setFormat(f);
     }
     for (const TSpan& span : spans)
         table->mergeCells(span.Row, span.Column, std::min(span.Rows, table->rows() - span.Row),

@@ -121,8 +121,9 @@ void TOdtStyles::ReadStyle(TXmlReader& xml, TOdtStyle& style) {
                     if (!family.isEmpty()) f.setFontFamilies(QStringList{family.left(64)});
                 } else if (k == u"font-size" && a.prefix() == u"fo") {
                     bool ok = false;
-                    const double px = OdtLength(v, &ok);
-                    if (ok && px > 0) f.setFontPointSize(std::min(px * 72 / 96, 1638.0));
+                    const double points = v.endsWith(u"pt") ? v.chopped(2).toDouble(&ok)
+                                                            : OdtLength(v, &ok) * 72 / 96;
+                    if (ok && points > 0) f.setFontPointSize(std::min(points, 1638.0));
                 } else if (k == u"color") {
                     if (const QColor c = OdtColor(v); c.isValid()) f.setForeground(c);
                 } else if (k == u"use-window-font-color" && v == u"true") {

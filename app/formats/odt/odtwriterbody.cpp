@@ -311,7 +311,8 @@ QString TOdtPartWriter::TextStyle(const QTextCharFormat& format) {
     return FStyles.Style("text", "T", TextProperties(format));
 }
 
-void TOdtPartWriter::WriteText(const QString& text) {
+void TOdtPartWriter::WriteText(const QString& raw) {
+    const QString text = XmlSafeText(raw);
     QString run;
     const auto flush = [&] {
         if (!run.isEmpty()) FXml.writeCharacters(XmlSafeText(run));

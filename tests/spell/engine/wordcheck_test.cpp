@@ -167,8 +167,9 @@ TEST_F(RepeatedWordTest, TheLastWordOfATextIsOneOnlyWhiteSpaceFollows) {
     EXPECT_EQ(Speller->LastWordOf("see the cat \t"), "cat");
     EXPECT_EQ(Speller->LastWordOf("see the cat 2"), "");
     EXPECT_EQ(Speller->LastWordOf("see the cat."), "");
-    EXPECT_EQ(Speller->FindStops("cat sat", "cat").size(), 0u);
-    ASSERT_EQ(Speller->FindStops("cat sat", Speller->LastWordOf("the cat")).size(), 1u);
+    // The first word of the next paragraph after each.
+    EXPECT_EQ(Speller->FindStops("cat sat", Speller->LastWordOf("see the cat 2")).size(), 0u);
+    EXPECT_EQ(Speller->FindStops("cat sat", Speller->LastWordOf("see the cat")).size(), 1u);
 }
 
 TEST_F(WordCheckTest, AddressesAreAccepted) {
