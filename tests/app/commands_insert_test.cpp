@@ -1,5 +1,6 @@
 // Insert picture and Insert object through the main window's commands.
 
+#include "app/richtext/documentprinting.h"
 #include "commands_fixture.h"
 
 #include <QBuffer>
@@ -321,11 +322,11 @@ TEST_F(InsertTest, PrintedPicturesFitThePageAndDrawingsPrintSharp) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(PathOf("out.pdf"));
     printer.setPageSize(QPageSize(QPageSize::A4));
-    const std::unique_ptr<QTextDocument> copy = Form->RichEdit1->PageCopy(printer);
-    const QTextFrameFormat frame = copy->rootFrame()->frameFormat();
+    const TPrintedPage page = PrintedPageOf(printer);
+    const std::unique_ptr<QTextDocument> copy =
+        LayOutForPrinting(*Form->RichEdit1->document(), printer, page);
     const double scale = printer.resolution() / 96.0;
-    const QSizeF area(copy->pageSize().width() - frame.leftMargin() - frame.rightMargin(),
-                      copy->pageSize().height() - frame.topMargin() - frame.bottomMargin());
+    const QSizeF area = page.Body.size();
     const auto printed = PicturesOf(*copy);
     ASSERT_EQ(printed.size(), 2u);
     for (const auto& p : printed) {

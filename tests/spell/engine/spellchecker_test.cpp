@@ -288,9 +288,10 @@ TEST_F(SpellCheckerTest, AVeryLongListOfDictionariesLoadsInProportion) {
     std::string cfg =
         "[spell]\nID=1\nU_MU_DCT_ListCount=1\nU_MU_DCT_0=T" + Dir.File("english.dct") + "\n";
     cfg += "M_DCT_ListCount=1\nM_DCT_0=Test\nU_DCT_ListCount=" + std::to_string(Users + 1) + "\n";
+    // Short names, so the whole list fits the size a configuration is read to.
     for (int i = 0; i < Users; ++i)
-        cfg += "U_DCT_" + std::to_string(i) + "=T" + Dir.File("u" + std::to_string(i) + ".udt") +
-               "\n";
+        cfg += "U_DCT_" + std::to_string(i) + "=T" +
+               (i == 7 ? Dir.File("u7.udt") : "u" + std::to_string(i) + ".udt") + "\n";
     cfg += "U_DCT_" + std::to_string(Users) + "=T" + Dir.File("u7.udt") + "\nUserIndex=" +
            std::to_string(Users) + "\n";
     WriteFile(Dir.File("SPELL.CFG"), cfg);
