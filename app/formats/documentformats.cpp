@@ -199,7 +199,7 @@ std::optional<TDocumentFormat> FormatOfConvertName(const QString& name) {
 TDetectedFormat DetectDocumentFormat(const QByteArray& data, const QString& fileName) {
     for (const TFormatInfo& info : DocumentFormats())
         if (info.Recognise && info.Read && info.Recognise(data)) return {info.Format, {}};
-    if (IsZip(data) || HasBinaryBytes(data))
+    if (IsZip(data) || (!HasUtf16ByteOrderMark(data) && HasBinaryBytes(data)))
         return {std::nullopt, DescribeUnreadable(data, fileName)};
     // Text: the name decides among the text formats; a page that says it is HTML is HTML
     // unless its name says plain text.

@@ -3,6 +3,7 @@
 #include "app/formats/documentread.h"
 #include "app/formats/pictures.h"
 #include "app/formats/plaintext.h"
+#include "platform/errors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextFrame>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -63,6 +65,37 @@ void CopyPictures(TConfinedDocument& source, QTextDocument& doc) {
     }
 }
 
+// Qt lays nested tables out in time that grows about threefold with every two levels (a dozen
+// levels take a second, twenty half a minute), and parses deeply nested lists and blocks in
+// time that grows with the square of the depth: a page nested deeper than any real one is
+// refused before Qt sees it.
+constexpr int MaxTableNesting = 10;
+constexpr int MaxBlockNesting = 200;
+
+void CheckNesting(const QString& html) {
+    static const QStringList blocks = {QStringLiteral("ul"), QStringLiteral("ol"),
+                                       QStringLiteral("dl"), QStringLiteral("div"),
+                                       QStringLiteral("blockquote")};
+    int tables = 0;
+    int others = 0;
+    for (qsizetype at = html.indexOf(QLatin1Char('<')); at >= 0;
+         at = html.indexOf(QLatin1Char('<'), at + 1)) {
+        qsizetype start = at + 1;
+        const bool closing = start < html.size() && html[start] == QLatin1Char('/');
+        if (closing) ++start;
+        qsizetype end = start;
+        while (end < html.size() && end - start < 12 && html[end].isLetterOrNumber()) ++end;
+        const QString name = html.mid(start, end - start).toLower();
+        int* depth = name == QLatin1String("table") ? &tables
+                     : blocks.contains(name)        ? &others
+                                                    : nullptr;
+        if (!depth) continue;
+        *depth = closing ? std::max(0, *depth - 1) : *depth + 1;
+        if (tables > MaxTableNesting || others > MaxBlockNesting)
+            throw EReadError("The page's tables, lists or blocks are nested too deeply");
+    }
+}
+
 template <typename Parse>
 void ReadConfined(QTextDocument& doc, const TReadContext& context, Parse parse) {
     TConfinedDocument source(context.Folder);
@@ -102,6 +135,7 @@ QImage ConfinedPicture(const QUrl& url, const QString& folder) {
 
 void ReadHtml(const QByteArray& data, QTextDocument& doc, const TReadContext& context) {
     const QString text = DecodePlainText(data);
+    CheckNesting(text);
     ReadConfined(doc, context, [&](QTextDocument& source) { source.setHtml(text); });
 }
 

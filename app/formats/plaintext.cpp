@@ -19,12 +19,24 @@ QString DecodeCp1252(QByteArrayView data) {
 
 } // namespace
 
+bool HasUtf16ByteOrderMark(const QByteArray& data) {
+    return data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
+}
+
 QString DecodePlainText(const QByteArray& data) {
     QByteArrayView bytes(data);
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = DecodeCp1252(bytes);
+    QString text;
+    if (HasUtf16ByteOrderMark(data)) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                             QStringConverter::Flag::Stateless);
+        text = utf16.decode(bytes.sliced(2));
+    } else {
+        if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) text = DecodeCp1252(bytes);
+    }
     // CR LF and a lone CR become LF.
     QString out;
     out.reserve(text.size());

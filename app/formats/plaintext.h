@@ -1,12 +1,15 @@
 #pragma once
 // Plain-text documents: read as UTF-8, or as Windows-1252 when the bytes are not valid UTF-8 (a
-// UTF-8 byte-order mark is dropped); CR LF, a lone LF and a lone CR each end a line. Written as
+// UTF-8 byte-order mark is dropped), or as UTF-16 after its byte-order mark (Windows' "Unicode"); CR LF, a lone LF and a lone CR each end a line. Written as
 // UTF-8 without a byte-order mark, every line ending CR LF but the last.
 
 #include <QByteArray>
 #include <QString>
 
 class QTextDocument;
+
+// True when `data` starts with a UTF-16 byte-order mark (either order).
+bool HasUtf16ByteOrderMark(const QByteArray& data);
 
 // The text of `data` with each line end as '\n'.
 QString DecodePlainText(const QByteArray& data);

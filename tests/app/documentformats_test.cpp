@@ -96,6 +96,7 @@ TEST(DocumentFormats, TheContentDecidesAndTheNameOnlyAmongTexts) {
         {"empty.rtf", "", TDocumentFormat::PlainText, ""},
         {"cafe.txt", "caf\xe9 \x80", TDocumentFormat::PlainText, ""},    // Windows-1252
         {"tabs.txt", "a\tb\x0c\x1b[1m\x1a", TDocumentFormat::PlainText, ""},
+        {"wide.txt", QByteArray("\xFF\xFEh\0i\0", 6), TDocumentFormat::PlainText, ""}, // UTF-16
         {"notes.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n\x01\x02", refused, "a PDF document"},
         {"notes.txt", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n\x01\x02", refused, "a PDF document"},
         {"picture.rtf", PngBytes(), refused, "a PNG image"},
@@ -267,4 +268,35 @@ TEST(DocumentFormats, APageReadsPicturesOnlyFromItsOwnFolder) {
     ReadDocument("![in](images/in.png)", TDocumentFormat::Markdown, {}, nowhere);
     ASSERT_EQ(Pictures(nowhere).size(), 1u);
     EXPECT_TRUE(Pictures(nowhere)[0].isNull());
+}
+
+// Qt's layout of nested tables takes time exponential in their depth: a page nested deeper than
+// real ones are is refused as damaged, never handed to Qt.
+TEST(DocumentFormats, APageNestedBeyondReasonIsRefused) {
+    EnsureQtApplication();
+    const auto nested = [](const char* open, const char* close, int depth) {
+        return QByteArray(open).repeated(depth) + "x" + QByteArray(close).repeated(depth);
+    };
+    struct Case {
+        const char* what;
+        QByteArray page;
+        bool read;
+    };
+    const Case cases[] = {
+        {"tables 10 deep", nested("<table><tr><td>", "</td></tr></table>", 10), true},
+        {"tables 11 deep", nested("<table><tr><td>", "</td></tr></table>", 11), false},
+        {"tables side by side", nested("<table><tr><td>", "</td></tr></table>", 1).repeated(50), true},
+        {"lists 200 deep", nested("<ul><li>", "</li></ul>", 200), true},
+        {"blocks 5000 deep", nested("<div>", "</div>", 5000), false},
+        {"unclosed", QByteArray("<TABLE><tr><td>").repeated(11), false},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        if (c.read) {
+            EXPECT_NO_THROW(ReadDocument(c.page, TDocumentFormat::Html, {}, doc)) << c.what;
+            EXPECT_TRUE(doc.toPlainText().contains('x')) << c.what;
+        } else {
+            EXPECT_THROW(ReadDocument(c.page, TDocumentFormat::Html, {}, doc), EReadError) << c.what;
+        }
+    }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(PlainText, DecodesUtf8OrWindows1252AndEveryLineEnd) {
+TEST(PlainText, DecodesUtf8Utf16OrWindows1252AndEveryLineEnd) {
     struct Case {
         QByteArray bytes;
         QString text;
@@ -20,6 +20,8 @@ TEST(PlainText, DecodesUtf8OrWindows1252AndEveryLineEnd) {
         {"\xEF\xBB\xBFh\xC3\xA9llo \xE2\x82\xAC", QString::fromUtf8("héllo €")},
         {"caf\xE9 \x80 \x93q\x94", QString::fromUtf8("café € “q”")}, // not UTF-8
         {"trunc\xC3", QString::fromUtf8("truncÃ")},                  // cut UTF-8 sequence
+        {QByteArray("\xFF\xFEh\0\xE9\0\r\0\n\0\xAC\x20", 12), QString::fromUtf8("hé\n€")},
+        {QByteArray("\xFE\xFF\0h\0\r\0i", 8), "h\ni"}, // UTF-16, big-endian
         {"", ""},
     };
     for (const Case& c : cases) {
