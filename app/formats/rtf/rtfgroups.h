@@ -35,6 +35,7 @@ enum class TDest {
     Pn,
     FieldInst,
     Footnote,
+    PictSvg, // {\*\wrensvg} in a picture: the SVG drawing that its PNG shows
 };
 
 struct TGroupState {
@@ -91,6 +92,8 @@ struct TPicture {
     QByteArray Data;
     int HighNibble = -1;
     int PicW = 0, PicH = 0, GoalW = 0, GoalH = 0, ScaleX = 100, ScaleY = 100;
+    QByteArray Svg; // the drawing of {\*\wrensvg}
+    int SvgHighNibble = -1;
 };
 
 struct TPendingObject {
