@@ -166,6 +166,7 @@ void TDocxBodyReader::ReadParagraph(TXmlReader& xml) {
         FCursor.setBlockCharFormat(para.Mark);
         if (level && !level->None)
             FLists.Add(FCursor, para.NumId, std::max(0, para.Level), level->Label);
+        FlushPageBreak(); // one that ended the paragraph before
     };
     while (xml.NextChild()) {
         if (first && xml.Name() == u"pPr") {
@@ -181,6 +182,7 @@ void TDocxBodyReader::ReadParagraph(TXmlReader& xml) {
         ReadInline(xml, base);
     }
     if (first) applyFormat();
+    if (FPageBreakPending && FCursor.block().length() <= 1) FlushPageBreak();
 }
 
 // One child of a paragraph or of an element that holds runs.
@@ -227,6 +229,7 @@ bool TDocxBodyReader::InFieldInstruction() const {
 
 void TDocxBodyReader::InsertText(const QString& text, const QTextCharFormat& format) {
     if (text.isEmpty() || InFieldInstruction()) return;
+    FlushPageBreak();
     QTextCharFormat f = format;
     const QString link = CurrentLink();
     if (!link.isEmpty()) {
@@ -243,7 +246,10 @@ void TDocxBodyReader::InsertText(const QString& text, const QTextCharFormat& for
     FCursor.insertText(text, f);
 }
 
-void TDocxBodyReader::PageBreak() {
+// A page break goes before what follows it: the rest of its paragraph, else the next paragraph.
+void TDocxBodyReader::FlushPageBreak() {
+    if (!FPageBreakPending) return;
+    FPageBreakPending = false;
     if (FCursor.block().length() > 1) {
         QTextBlockFormat format = FCursor.blockFormat();
         format.clearProperty(QTextFormat::ObjectIndex); // the rest is no new list item
@@ -279,7 +285,7 @@ void TDocxBodyReader::ReadRun(TXmlReader& xml, const QTextCharFormat& base) {
             InsertText(QStringLiteral("\t"), format);
         } else if (n == u"br") {
             if (xml.Attr(u"type") == u"page" && !InFieldInstruction())
-                PageBreak();
+                FPageBreakPending = true;
             else
                 InsertText(QString(QChar::LineSeparator), format);
         } else if (n == u"cr") {
@@ -315,6 +321,7 @@ void TDocxBodyReader::ReadRun(TXmlReader& xml, const QTextCharFormat& base) {
                 f.setToolTip(note);
                 f.setAnchor(false);
                 f.clearProperty(QTextFormat::AnchorHref);
+                FlushPageBreak();
                 FCursor.insertText(QString::number(++FPackage.FootnoteCount), f);
             }
         } else if (n == u"drawing") {
@@ -401,6 +408,7 @@ void TDocxBodyReader::InsertPicture(const QString& relation, QSizeF size,
     const TDocxRelation target = FRelations.value(relation);
     if (target.External || target.Target.isEmpty() || !FPackage.Zip.Has(target.Target)) return;
     if (InFieldInstruction()) return;
+    FlushPageBreak();
     QTextImageFormat f = FPictures.Format(
         target.Target, [&] { return FPackage.Zip.Read(target.Target); }, size);
     if (const QString link = CurrentLink(); !link.isEmpty()) {

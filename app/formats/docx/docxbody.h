@@ -59,7 +59,7 @@ private:
     void ReadVmlPicture(TXmlReader& xml, const QTextCharFormat& format);
     void InsertPicture(const QString& relation, QSizeF size, const QTextCharFormat& format);
     void InsertText(const QString& text, const QTextCharFormat& format);
-    void PageBreak();
+    void FlushPageBreak();
     void NewParagraph();
     QString CurrentLink() const;
     bool InFieldInstruction() const;
@@ -76,6 +76,7 @@ private:
     std::vector<TField> FFields;
     QString FPendingNote; // a note whose custom mark follows as text
     bool FHavePendingNote = false;
+    bool FPageBreakPending = false; // a page break read, to go before what follows
 };
 
 // The target of a field instruction HYPERLINK "url" [\l "anchor"], empty when it is none.
