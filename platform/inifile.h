@@ -4,8 +4,8 @@
 // case; the value read is the text after the first "=", without surrounding blanks, at most 2047
 // characters. A missing file, section or key reads as the caller's default.
 //
-// Every write reaches the file before the call returns. The file is replaced atomically (a
-// temporary file in the same folder renamed over it), so a failed write leaves the old file whole
+// Every write reaches the file before the call returns. The file is replaced through
+// WriteFileAtomic (platform/files), so a failed write leaves the old file whole
 // and raises EWriteError ("Unable to write to %s"). Between BeginUpdate and EndUpdate writes are
 // gathered in memory and reach the file in one replacement at EndUpdate (TIniUpdate does this for
 // a scope); that is how whole lists are written without rewriting the file once per key.
@@ -122,23 +122,3 @@ private:
     TIniFile& FIni;
     bool FDone = false;
 };
-
-// File helpers of the platform.
-bool FileExists(const std::string& fileName); // a regular file (not a folder) exists
-// Opens a file for reading only when it is a regular file, without ever blocking: a FIFO,
-// socket or device would block in open() or never end. Returns the descriptor, or -1 with errno
-// set (EISDIR for a folder, EINVAL for any other kind of file).
-int OpenRegularFile(const std::string& fileName);
-// Reads at most maxSize bytes of a regular file; false when it cannot be opened or read, or is
-// not a regular file. truncated is set when the file held more.
-bool ReadFileBounded(const std::string& fileName, size_t maxSize, std::string& contents,
-                     bool* truncated = nullptr);
-// Replaces a file atomically with contents (temporary file in the same folder, flushed to disk,
-// renamed over the old one). Raises EWriteError naming the file on any failure; the old file
-// then stays as it was.
-// The temporary file is ".<name>.~wren-XXXXXX", locked while it is written; those that earlier
-// saves of the same file left behind (killed before the rename) are removed first.
-void WriteFileAtomic(const std::string& fileName, std::string_view contents);
-// The same, for documents: a temporary file that cannot be created, or a target that is not a
-// regular file, raises ECreateError ("Cannot create file %s") instead.
-void WriteFileAtomic(const std::string& fileName, std::string_view contents, bool createErrors);

@@ -1,7 +1,7 @@
 #include "app/formats/documentread.h"
 
 #include "platform/errors.h"
-#include "platform/inifile.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,9 +22,9 @@ struct TDescriptor {
 
 } // namespace
 
-QByteArray ReadDocumentFile(const QString& path) {
+QByteArray ReadDocumentFile(const QString& path, bool noFollow) {
     const std::string name = path.toStdString();
-    const int fd = OpenRegularFile(std::string(QFile::encodeName(path).constData()));
+    const int fd = OpenRegularFile(std::string(QFile::encodeName(path).constData()), noFollow);
     if (fd < 0) {
         const int error = errno;
         throw EReadError("Cannot open file \"" + name + "\". " +

@@ -13,5 +13,6 @@
 constexpr qint64 MaxDocumentFileSize = qint64(256) << 20;
 
 // The file's bytes; raises EReadError with a message naming the file when it cannot be read, is
-// not a regular file, or is larger than MaxDocumentFileSize.
-QByteArray ReadDocumentFile(const QString& path);
+// not a regular file, or is larger than MaxDocumentFileSize. With noFollow a symbolic link is
+// refused too.
+QByteArray ReadDocumentFile(const QString& path, bool noFollow = false);

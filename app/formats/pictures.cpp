@@ -1,11 +1,14 @@
 #include "app/formats/pictures.h"
 
+#include "app/formats/svgsanitizer.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtEndian>
+#include "platform/files.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +42,11 @@ quint16 ReadLE16(const QByteArray& data, qsizetype at) {
                    (static_cast<unsigned char>(data.at(at + 1)) << 8));
 }
 
+QImage RenderSvg(const QByteArray& svg, QSize size);
+
+// Qt's readers, but never its SVG reader: it would follow the drawing's references.
 QImage DecodeWithQt(const QByteArray& data, const char* format) {
+    if (MayBeSvg(data)) return RenderSvg(data, {});
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -88,8 +95,11 @@ QImage DecodeDib(const QByteArray& dib) {
     return DecodeWithQt(file, "BMP");
 }
 
+// Draws an SVG drawing from its own bytes only (see SanitizeSvg).
 QImage RenderSvg(const QByteArray& svg, QSize size) {
-    QSvgRenderer renderer(svg);
+    const std::optional<QByteArray> safe = SanitizeSvg(svg);
+    if (!safe) return {};
+    QSvgRenderer renderer(*safe);
     if (!renderer.isValid()) return {};
     if (size.isEmpty()) size = renderer.defaultSize();
     size = BoundPictureSize(size);
@@ -233,6 +243,8 @@ QImage DecodePicture(const QByteArray& data, TPictureFormat format, QSize size) 
         return DecodeEmf(data, size);
     case TPictureFormat::Wmf:
         return DecodeWmf(data, size);
+    case TPictureFormat::Svg:
+        return RenderSvg(data, size);
     case TPictureFormat::Unknown:
         break;
     }
@@ -254,7 +266,85 @@ QImage DecodePictureOfExtension(const QByteArray& data, const QString& extension
 }
 
 QImage LoadPictureFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes) return {};
-    return DecodePicture(file.readAll());
+    const std::optional<QByteArray> data = ReadPictureFile(path);
+    return data ? DecodePicture(*data) : QImage();
+}
+
+std::optional<QByteArray> ReadPictureFile(const QString& path) {
+    std::string contents;
+    bool truncated = false;
+    const QByteArray name = QFile::encodeName(path);
+    if (!ReadFileBounded(std::string(name.constData(), size_t(name.size())), MaxPictureBytes,
+                         contents, &truncated) ||
+        truncated)
+        return std::nullopt;
+    return QByteArray(contents.data(), qsizetype(contents.size()));
+}
+
+namespace {
+
+// The size of `image` on paper in pixels at 96 per inch, from the resolution its file gave;
+// a file that gives none (Qt then leaves its own default) counts as 96 per inch.
+QSizeF PaperSize(const QImage& image) {
+    const QImage fresh(1, 1, QImage::Format_RGB32);
+    const int dpmX = image.dotsPerMeterX();
+    const int dpmY = image.dotsPerMeterY();
+    // From 10 to 10,000 per inch: anything else is not a resolution anyone scanned at.
+    auto plausible = [](int dpm) { return dpm >= 394 && dpm <= 393701; };
+    if ((dpmX == fresh.dotsPerMeterX() && dpmY == fresh.dotsPerMeterY()) || !plausible(dpmX) ||
+        !plausible(dpmY))
+        return QSizeF(image.size());
+    constexpr double Dpm96 = 96 / 0.0254;
+    return QSizeF(image.width() * Dpm96 / dpmX, image.height() * Dpm96 / dpmY);
+}
+
+} // namespace
+
+TPictureFile DecodePictureFile(const QByteArray& data, TPictureFormat format,
+                               const QString& extension) {
+    TPictureFile file;
+    const QByteArray ext = extension.toLower().toLatin1();
+    if (format == TPictureFormat::Unknown && (ext == "svg" || ext == "svgz"))
+        format = TPictureFormat::Svg;
+    file.Image = format == TPictureFormat::Unknown ? DecodePictureOfExtension(data, extension)
+                                                   : DecodePicture(data, format);
+    if (file.Image.isNull()) return file;
+    file.NaturalSize = PaperSize(file.Image);
+    // What the bytes really are decides how RTF keeps them, whatever the name said.
+    const TPictureFormat found = SniffPicture(data);
+    const QSize pixels = file.Image.size();
+    // Metafiles are measured in hundredths of a millimetre.
+    const QSize hundredthsMm(qRound(file.NaturalSize.width() * 2540 / 96),
+                             qRound(file.NaturalSize.height() * 2540 / 96));
+    if (found == TPictureFormat::Jpeg) {
+        file.Blip = QStringLiteral("jpegblip");
+        file.Data = data;
+        file.SourceSize = pixels;
+    } else if (found == TPictureFormat::Png) {
+        file.Blip = QStringLiteral("pngblip");
+        file.Data = data;
+        file.SourceSize = pixels;
+    } else if (found == TPictureFormat::Emf) {
+        file.Blip = QStringLiteral("emfblip");
+        file.Data = data;
+        file.SourceSize = hundredthsMm;
+    } else if (found == TPictureFormat::Wmf) {
+        // RTF holds the metafile without the placeable header of .wmf files.
+        file.Blip = QStringLiteral("wmetafile8");
+        file.Data = ReadLE32(data, 0) == 0x9AC6CDD7u ? data.mid(22) : data;
+        file.SourceSize = hundredthsMm;
+    } else if (format == TPictureFormat::Svg) {
+        const std::optional<QByteArray> drawing = SanitizeSvg(data);
+        if (drawing) {
+            file.Blip = QString::fromLatin1(SvgPictureBlip);
+            file.Data = *drawing; // kept without what it pointed at elsewhere
+            file.SourceSize = pixels;
+        }
+    }
+    return file;
+}
+
+QSizeF FitPictureWidth(QSizeF natural, double maxWidth) {
+    if (natural.isEmpty() || maxWidth <= 0 || natural.width() <= maxWidth) return natural;
+    return QSizeF(maxWidth, natural.height() * maxWidth / natural.width());
 }

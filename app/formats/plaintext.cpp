@@ -1,10 +1,7 @@
 #include "app/formats/plaintext.h"
 
 #include "platform/codepage1252.h"
-#include "platform/errors.h"
-#include "platform/qt/qtfiles.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QTextDocument>
 
@@ -69,17 +66,4 @@ void ReadPlainText(const QByteArray& data, QTextDocument& doc) {
 
 QByteArray WritePlainText(const QTextDocument& doc) {
     return EncodePlainText(doc.toRawText());
-}
-
-void LoadPlainTextFile(const QString& path, QTextDocument& doc) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw EReadError("Cannot open file " + path.toStdString());
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError("Cannot read file " + path.toStdString());
-    ReadPlainText(data, doc);
-}
-
-void SavePlainTextFile(const QTextDocument& doc, const QString& path) {
-    WriteFileAtomic(path, WritePlainText(doc));
 }

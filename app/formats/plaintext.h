@@ -23,8 +23,3 @@ void ReadPlainText(const QByteArray& data, QTextDocument& doc);
 
 // The text of `doc` as file bytes; pictures and objects are left out.
 QByteArray WritePlainText(const QTextDocument& doc);
-
-// File forms: EReadError when the file cannot be read; ECreateError / EWriteError when it cannot
-// be written (the old file is then left whole).
-void LoadPlainTextFile(const QString& path, QTextDocument& doc);
-void SavePlainTextFile(const QTextDocument& doc, const QString& path);

@@ -3,9 +3,12 @@
 #include "platform/qt/qtapplication.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
@@ -40,10 +43,31 @@ bool THelpWindow::ShowTopic(const QString& file, const QString& topic) {
         Browser->setPlainText(MissingFileMessage(file) + QLatin1Char('\n') +
                               info.absoluteFilePath());
     }
+    if (!FPlaced) FitIntoScreen();
     show();
     raise();
     activateWindow();
     return found;
+}
+
+void THelpWindow::FitIntoScreen() {
+    FPlaced = true;
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // The window manager's frame is not known before the first showing: room for a title bar
+    // and borders is kept.
+    constexpr int FrameWidth = 16;
+    constexpr int FrameHeight = 48;
+    const QSize fitted(std::min(width(), available.width() - FrameWidth),
+                       std::min(height(), available.height() - FrameHeight));
+    resize(fitted);
+    QRect place(QPoint(0, 0), fitted + QSize(FrameWidth, FrameHeight));
+    place.moveCenter(parentWidget() ? parentWidget()->frameGeometry().center()
+                                    : available.center());
+    place.moveLeft(std::clamp(place.left(), available.left(), available.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), available.top(), available.bottom() - place.height() + 1));
+    move(place.topLeft());
 }
 
 void RouteApplicationHelp(std::function<bool(const QString& file, const QString& topic)> show) {

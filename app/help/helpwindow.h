@@ -23,6 +23,12 @@ public:
     static QString MissingFileMessage(const QString& file);
 
     QTextBrowser* Browser = nullptr;
+
+private:
+    // The first showing fits the window, frame and title bar included, into the screen of its
+    // owner (or the primary one); later ones keep where the user put it.
+    void FitIntoScreen();
+    bool FPlaced = false;
 };
 
 // Sends the application's help requests (the spell checker's help, its dialogs' help buttons) to

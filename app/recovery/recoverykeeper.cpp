@@ -4,6 +4,7 @@
 #include "app/recovery/recoveryfolder.h"
 #include "platform/qt/qtfiles.h"
 
+#include <QDir>
 #include <QSocketNotifier>
 #include <QTextDocument>
 #include <algorithm>
@@ -50,8 +51,10 @@ constexpr int ChildTimeoutMs = 120000;
     int status = 0;
     try {
         const QByteArray rtf = documentRtf();
-        WriteFileAtomic(headerPath, header);
-        WriteFileAtomic(rtfPath, rtf);
+        // Our own folder's files: a link put in their place is replaced, never followed.
+        const TAtomicWriteOptions own{false, false};
+        WriteFileAtomic(headerPath, header, own);
+        WriteFileAtomic(rtfPath, rtf, own);
     } catch (const std::exception& error) {
         const std::string_view text = *error.what() ? error.what() : "write error";
         [[maybe_unused]] const ssize_t n =
@@ -119,8 +122,12 @@ void TRecoveryKeeper::StartWrite() {
         }
         FCopy = std::move(copy);
     }
-    const TRecoveryHeader header{DocumentName ? DocumentName() : QStringLiteral("untitled"),
-                                 QDateTime::currentDateTimeUtc()};
+    TRecoveryHeader header{DocumentName ? DocumentName() : QStringLiteral("untitled"),
+                           QDateTime::currentDateTimeUtc(), std::nullopt};
+    // What the named file is now: a recovered copy is saved there without a question only
+    // while the file is still the same.
+    if (QDir::isAbsolutePath(header.Name) && !(NameNeedsAsking && NameNeedsAsking()))
+        header.File = StampOfFile(header.Name);
     const QByteArray headerBytes = EncodeRecoveryHeader(header);
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0 || ::fcntl(pipe[0], F_SETFL, O_NONBLOCK) != 0) {

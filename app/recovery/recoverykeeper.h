@@ -42,6 +42,8 @@ public:
 
     // The name the copy's header gives the document.
     std::function<QString()> DocumentName;
+    // True while a save to that name would need asking first (so no copy vouches for the file).
+    std::function<bool()> NameNeedsAsking;
     // The document as a save would write it (called in the child); plain WriteRtf when unset.
     std::function<QByteArray()> DocumentRtf;
     // Called when a copy cannot be written, once until a later copy succeeds again.

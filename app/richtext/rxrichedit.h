@@ -7,6 +7,8 @@
 // Positions count characters from 0 as the QTextDocument does: a paragraph end is one character,
 // a picture or object is one character. Text() uses the same counting ('\n' between paragraphs).
 
+#include "app/formats/documentformats.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -121,13 +123,16 @@ public:
     bool Modified() const;
     void SetModified(bool modified);
 
-    // Replaces the document with the file's content. "txt" (any case) is read as plain text,
-    // "rtf" as RTF, any other extension as RTF or, in plain-text mode, plain text; a read that
-    // fails is retried once in the other format. Throws EReadError when both fail or the file
-    // cannot be read. Clears the undo history and the modified flag.
-    void LoadFromFile(const QString& path);
-    // Writes the whole document; the format follows the same rule. The file is replaced
-    // atomically. Throws ECreateError / EWriteError. Leaves the modified flag alone.
+    // Replaces the document with the file's content in the format its content shows
+    // (documentformats.h) and returns that format. Throws EUnreadableDocument when the file is
+    // no document Wren reads (the document is then as it was), EReadError when it cannot be read.
+    // Clears the undo history and the modified flag.
+    TDocumentFormat LoadFromFile(const QString& path);
+    // Writes the whole document in `format`; the file is replaced atomically. Throws
+    // ECreateError / EWriteError. Leaves the modified flag alone.
+    void SaveToFile(const QString& path, TDocumentFormat format) const;
+    // The same in the format the extension names; other names are RTF, or plain text in
+    // plain-text mode.
     void SaveToFile(const QString& path) const;
     // The whole document as RTF; SetRtfText replaces the document with RTF (throws EReadError
     // on data that is not RTF).
@@ -168,11 +173,9 @@ public:
     // area of its pages, without a dialog. Throws EWrenError when there is no printer or the
     // job cannot be started.
     void Print(const QString& title);
-    // Prints the whole document on `printer` as it stands (a preview's printer, say).
+    // Prints the whole document on `printer` as it stands (a preview's printer, say), in the
+    // body of its pages (app/richtext/documentprinting).
     void PrintOn(QPrinter& printer) const;
-    // The document laid out in the printer's pages (page margins of 20 mm when it has none);
-    // sets the printer to its full paper, the margins being the copy's own.
-    std::unique_ptr<QTextDocument> PageCopy(QPrinter& printer) const;
     // The printer Print uses: the one set here (not owned; the owner keeps it alive), else a
     // printer of the control's own for the system's default printer.
     QPrinter* Printer() const;
@@ -211,6 +214,10 @@ public:
     // Shown by a right click before the control's own menu; true when it handled the click.
     std::function<bool(TRxRichEdit* sender, QContextMenuEvent* event)> OnContextMenu;
 
+    // A picture the document names but does not hold (pasted HTML may name any file, a FIFO
+    // among them): never read from a file; data: pictures are decoded as pictures are.
+    QVariant loadResource(int type, const QUrl& name) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -227,10 +234,11 @@ private:
     void MergeCharFormat(const QTextCharFormat& format);
     void ResetDocument();
     void CaretToStart();
-    void ReadFile(const QByteArray& data, bool asPlainText);
+    void ReadFile(const QByteArray& data, TDocumentFormat format, const QString& path);
     void DropFormatting();
     void ConvertToPlainText();
     void InsertRtf(const QByteArray& rtf);
+    void FixRelativeSizes(int from, int to);
     bool SoftBreakKey(QKeyEvent* event);
 
     bool FPlainText = false;

@@ -4,6 +4,7 @@
 
 #include "app/richtext/documentformat.h"
 #include "app/richtext/longparagraphs.h"
+#include "app/formats/pictures.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
@@ -13,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +125,22 @@ void TRxRichEdit::InsertRtf(const QByteArray& rtf) {
     setTextCursor(c);
 }
 
+QVariant TRxRichEdit::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource) return QVariant::fromValue(QByteArray());
+    QImage image;
+    const QByteArray url = name.toEncoded();
+    if (url.startsWith("data:")) {
+        const qsizetype comma = url.indexOf(',');
+        if (comma > 0) {
+            const QByteArray head = url.left(comma);
+            const QByteArray body = QByteArray::fromPercentEncoding(url.mid(comma + 1));
+            image = DecodePicture(head.endsWith(";base64") ? QByteArray::fromBase64(body) : body);
+        }
+    }
+    // An empty picture, never nothing: Qt would then read the name as a file.
+    return QVariant::fromValue(image);
+}
+
 void TRxRichEdit::insertFromMimeData(const QMimeData* source) {
     if (!source) return;
     if (FPlainText) {
@@ -149,5 +168,36 @@ void TRxRichEdit::insertFromMimeData(const QMimeData* source) {
         ensureCursorVisible();
         return;
     }
+    const int start = textCursor().selectionStart();
     QTextEdit::insertFromMimeData(source);
+    if (source->hasHtml()) FixRelativeSizes(start, textCursor().position());
+}
+
+// Qt's HTML import gives headings (<h1>, <font size=7>) a size relative to the document's
+// default font, shown but kept nowhere a file or the toolbar reads: the pasted text gets the
+// size it shows as its own, in the paste's undo step.
+void TRxRichEdit::FixRelativeSizes(int from, int to) {
+    QTextCursor c(document());
+    bool joined = false;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to;
+         b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (frag.position() + frag.length() <= from || frag.position() >= to) continue;
+            const QTextCharFormat f = frag.charFormat();
+            if (!f.hasProperty(QTextFormat::FontSizeAdjustment)) continue;
+            // The fragment's format whole, as the adjustment wins over any size beside it.
+            QTextCharFormat fixed = f;
+            fixed.clearProperty(QTextFormat::FontSizeAdjustment);
+            fixed.setFontPointSize(f.font().pointSizeF());
+            if (!joined) {
+                c.joinPreviousEditBlock();
+                joined = true;
+            }
+            c.setPosition(std::max(from, frag.position()));
+            c.setPosition(std::min(to, frag.position() + frag.length()), QTextCursor::KeepAnchor);
+            c.setCharFormat(fixed);
+        }
+    }
+    if (joined) c.endEditBlock();
 }

@@ -1,6 +1,7 @@
 // TRxRichEdit: the document as files and RTF text, and the switch to plain text.
 #include "app/richtext/rxrichedit.h"
 
+#include "app/formats/documentio.h"
 #include "app/formats/documentread.h"
 #include "app/richtext/longparagraphs.h"
 #include "app/formats/plaintext.h"
@@ -17,13 +18,6 @@
 #include <string>
 
 namespace {
-
-bool IsPlainTextPath(const QString& path, bool plainTextMode) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("txt")) return true;
-    if (ext == QLatin1String("rtf")) return false;
-    return plainTextMode;
-}
 
 // The document's text without pictures and objects.
 QString PlainContent(const QTextDocument& doc) {
@@ -45,55 +39,59 @@ private:
     QTextCursor FCursor;
 };
 
+// The document as a writer sees it: long paragraphs split for the view are whole again.
+QByteArray DocumentBytes(const QTextDocument& doc, TDocumentFormat format) {
+    if (const auto joined = LongParagraphs::JoinedCopy(doc)) return WriteDocument(*joined, format);
+    return WriteDocument(doc, format);
+}
+
 QByteArray DocumentRtf(const QTextDocument& doc) {
-    if (const auto joined = LongParagraphs::JoinedCopy(doc)) return WriteRtf(*joined);
-    return WriteRtf(doc);
+    return DocumentBytes(doc, TDocumentFormat::Rtf);
 }
 
 } // namespace
 
-void TRxRichEdit::ReadFile(const QByteArray& data, bool asPlainText) {
+void TRxRichEdit::ReadFile(const QByteArray& data, TDocumentFormat format, const QString& path) {
     QTextDocument* doc = document();
     ResetDocument();
     TLoadBatch batch(doc);
-    if (asPlainText)
-        doc->setPlainText(DecodePlainText(data));
-    else
-        ReadRtf(data, *doc);
+    ReadDocument(data, format, path, *doc);
     LongParagraphs::Split(*doc);
 }
 
-void TRxRichEdit::LoadFromFile(const QString& path) {
+TDocumentFormat TRxRichEdit::LoadFromFile(const QString& path) {
     const QByteArray data = ReadDocumentFile(path);
+    const TDocumentFormat format = DocumentFormatOf(data, path); // refuses what is no document
 
     QTextDocument* doc = document();
     const bool wasUndo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    const bool plain = IsPlainTextPath(path, FPlainText);
-    bool loaded = false;
-    std::string error;
-    for (const bool asPlain : {plain, !plain}) {
-        try {
-            ReadFile(data, asPlain);
-            loaded = true;
-            break;
-        } catch (const EWrenError& e) {
-            error = e.what();
-        }
+    try {
+        ReadFile(data, format, path);
+    } catch (...) {
+        doc->setUndoRedoEnabled(wasUndo);
+        doc->clearUndoRedoStacks();
+        doc->setModified(false);
+        CaretToStart();
+        throw;
     }
-    if (loaded && FPlainText) DropFormatting();
+    if (FPlainText) DropFormatting();
     doc->setUndoRedoEnabled(wasUndo);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     CaretToStart();
-    if (!loaded) throw EReadError(error.empty() ? "Error reading " + path.toStdString() : error);
+    return format;
+}
+
+void TRxRichEdit::SaveToFile(const QString& path, TDocumentFormat format) const {
+    WriteFileAtomic(path, DocumentBytes(*document(), format));
 }
 
 void TRxRichEdit::SaveToFile(const QString& path) const {
-    const QByteArray data = IsPlainTextPath(path, FPlainText)
-                                ? EncodePlainText(PlainContent(*document()))
-                                : DocumentRtf(*document());
-    WriteFileAtomic(path, data);
+    const std::optional<TDocumentFormat> named = FormatOfExtension(path);
+    SaveToFile(path, named && FormatInfo(*named).Write
+                         ? *named
+                         : (FPlainText ? TDocumentFormat::PlainText : TDocumentFormat::Rtf));
 }
 
 QByteArray TRxRichEdit::RtfText() const {

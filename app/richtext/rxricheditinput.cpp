@@ -8,6 +8,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QTextTable>
+#include <QTextTableCell>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -55,6 +57,49 @@ std::pair<QString, int> LinkAtPoint(const TRxRichEdit& edit, QPoint pos) {
 
 } // namespace
 
+namespace {
+
+// Tab in a table cell goes to the next cell, and in the last cell adds a row first; Shift+Tab
+// goes back one cell (none before the first). As a word processor's tables do, instead of
+// typing a tab into the cell. True when the key has been handled.
+bool TableTabKey(QTextEdit& edit, QKeyEvent* event) {
+    const bool forward = event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier;
+    const bool back = event->key() == Qt::Key_Backtab ||
+                      (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ShiftModifier);
+    if (!forward && !back) return false;
+    QTextCursor c = edit.textCursor();
+    QTextTable* table = c.currentTable();
+    if (!table) return false;
+    const QTextTableCell cell = table->cellAt(c);
+    if (!cell.isValid()) return false;
+    QTextTableCell target;
+    if (forward) {
+        int row = cell.row();
+        int column = cell.column() + cell.columnSpan();
+        if (column >= table->columns()) {
+            column = 0;
+            row = cell.row() + cell.rowSpan();
+        }
+        if (row >= table->rows()) table->appendRows(1);
+        target = table->cellAt(row, column);
+    } else {
+        int row = cell.row();
+        int column = cell.column() - 1;
+        if (column < 0) {
+            column = table->columns() - 1;
+            --row;
+        }
+        if (row < 0) return true; // the first cell: stays
+        target = table->cellAt(row, column);
+    }
+    if (!target.isValid()) return true;
+    edit.setTextCursor(target.firstCursorPosition());
+    edit.ensureCursorVisible();
+    return true;
+}
+
+} // namespace
+
 void TRxRichEdit::keyPressEvent(QKeyEvent* event) {
     if (OnKeyDown) {
         int key = event->key();
@@ -69,6 +114,10 @@ void TRxRichEdit::keyPressEvent(QKeyEvent* event) {
     if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) &&
         !isReadOnly()) {
         redo();
+        event->accept();
+        return;
+    }
+    if (!isReadOnly() && TableTabKey(*this, event)) {
         event->accept();
         return;
     }

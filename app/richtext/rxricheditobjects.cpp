@@ -2,6 +2,7 @@
 #include "app/richtext/rxrichedit.h"
 
 #include "app/richtext/documentformat.h"
+#include "app/richtext/documentprinting.h"
 #include "platform/errors.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -86,30 +87,6 @@ void TRxRichEdit::Print(const QString& title) {
     if (printer->printerState() == QPrinter::Error) throw EWrenError("Printing failed");
 }
 
-std::unique_ptr<QTextDocument> TRxRichEdit::PageCopy(QPrinter& printer) const {
-    // Qt numbers the pages of a document that is not laid out in pages yet; a copy laid out in
-    // the printer's pages prints as it is, without page numbers nobody asked for. The page
-    // margins become the copy's own, so every page starts and ends with one: a line at a page's
-    // end is then drawn on that page alone. The printer's pages are its whole paper meanwhile.
-    QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
-    if (margins.isNull()) margins = QMarginsF(20, 20, 20, 20);
-    printer.setFullPage(true);
-    const double dotsPerMm = printer.resolution() / 25.4;
-    std::unique_ptr<QTextDocument> copy(document()->clone());
-    copy->documentLayout()->setPaintDevice(&printer);
-    QTextFrameFormat frame = copy->rootFrame()->frameFormat();
-    frame.setLeftMargin(margins.left() * dotsPerMm);
-    frame.setTopMargin(margins.top() * dotsPerMm);
-    frame.setRightMargin(margins.right() * dotsPerMm);
-    frame.setBottomMargin(margins.bottom() * dotsPerMm);
-    copy->rootFrame()->setFrameFormat(frame);
-    copy->setPageSize(printer.paperRect(QPrinter::DevicePixel).size());
-    return copy;
-}
-
 void TRxRichEdit::PrintOn(QPrinter& printer) const {
-    const bool fullPage = printer.fullPage();
-    const std::unique_ptr<QTextDocument> copy = PageCopy(printer);
-    copy->print(&printer);
-    printer.setFullPage(fullPage);
+    PrintDocument(*document(), printer);
 }

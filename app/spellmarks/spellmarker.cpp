@@ -7,6 +7,7 @@
 #include "app/richtext/rxrichedit.h"
 #include "app/spellmarks/wavyunderline.h"
 #include "platform/qt/ansiconv.h"
+#include "spell/parsers/parser.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -54,10 +55,17 @@ TSpellMarker::TSpellMarker(TRxRichEdit& edit, TSpellChecker& speller)
     FEdit.OnPaintOverlay = [this](QPainter& painter, const QRect& exposed) {
         Paint(painter, exposed);
     };
+    FSpeller.AddListener(&FListenerKey, [this](TComponent*, int kind, const TUndo* record) {
+        const bool listsChanged = kind == 1 && record &&
+                                  (record->Kind == ukChangeAll || record->Kind == ukIgnoreAll ||
+                                   record->Kind == ukAdd || record->Kind == ukAutoCorrect);
+        if (kind == 0 || listsChanged) Remark();
+    });
     Remark();
 }
 
 TSpellMarker::~TSpellMarker() {
+    FSpeller.RemoveListener(&FListenerKey);
     FEdit.SetBlockMarker(nullptr);
     FEdit.OnPaintOverlay = nullptr;
 }

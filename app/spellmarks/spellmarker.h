@@ -69,6 +69,10 @@ private:
 
     TRxRichEdit& FEdit;
     TSpellChecker& FSpeller;
+    // The key of the marker's listener on the spell checker: its dictionaries, options and
+    // lists change in the configuration dialog and at a run's Add, Ignore All and Change All,
+    // while a run's dialog may stay open.
+    TComponent FListenerKey;
     bool FEnabled = true;
     int FGeneration = 1;    // bumped by Remark: a block judged under an older one waits again
     QElapsedTimer FTurn;    // the time spent judging in this turn of the event loop

@@ -1,6 +1,7 @@
 #include "app/window/colorbutton.h"
 
 #include <QLinearGradient>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,7 +9,8 @@
 
 TdxfColorButton::TdxfColorButton(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab from the toolbar's other controls (F6 takes the keyboard there).
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(false);
 }
 
@@ -101,6 +103,27 @@ void TdxfColorButton::mouseReleaseEvent(QMouseEvent* event) {
     if (inside) Click();
 }
 
+void TdxfColorButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && isEnabled()) {
+        event->accept();
+        Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TdxfColorButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TdxfColorButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void TdxfColorButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -156,5 +179,10 @@ void TdxfColorButton::paintEvent(QPaintEvent*) {
     for (const QString& line : lines) {
         painter.drawText(QPointF(x + (textWidth - metrics.horizontalAdvance(line)) / 2, y), line);
         y += metrics.height();
+    }
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(FCaptionColor, 1, Qt::DotLine));
+        painter.drawEllipse(oval.adjusted(4, 4, -4, -4));
     }
 }

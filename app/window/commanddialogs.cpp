@@ -1,6 +1,7 @@
 #include "app/window/commanddialogs.h"
 
 #include "app/dialogs/insertobjectdialog.h"
+#include "app/dialogs/picturesizedialog.h"
 #include "app/formats/pictures.h"
 #include "app/window/picclip.h"
 
@@ -84,6 +85,13 @@ std::optional<TInsertObjectChoice> TQtCommandDialogs::InsertObject(QWidget* owne
     return TInsertObjectChoice{dialog.FileName(), dialog.AsLink()};
 }
 
+std::optional<QSizeF> TQtCommandDialogs::PictureSize(QWidget* owner, QSizeF current,
+                                                     QSizeF natural) {
+    TPictureSizeDialog dialog(owner, current, natural);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.ChosenSize();
+}
+
 void PreparePrinterSetupDialog(QPrintDialog& dialog) {
     dialog.setWindowTitle(QObject::tr("Printer Setup"));
     // Choosing the printer and its settings only: the pages are always the whole document.
@@ -135,7 +143,7 @@ QString OpenPictureFilter() {
 
 TFileDialogOptions OpenPictureDialogOptions() {
     TFileDialogOptions options;
-    options.Title = QObject::tr("Open");
+    options.Title = QObject::tr("Insert Picture");
     options.Filter = OpenPictureFilter();
     options.FilterIndex = 1;
     options.FileMustExist = false;

@@ -5,6 +5,7 @@
 
 #include "app/window/windowdialogs.h"
 
+#include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -29,6 +30,9 @@ public:
                                                const TFileDialogOptions& options) = 0;
     // Empty when the user cancels.
     virtual std::optional<TInsertObjectChoice> InsertObject(QWidget* owner) = 0;
+    // The picture size dialog, from the picture's shown and natural sizes (pixels at 96 per
+    // inch); the size chosen, empty when the user cancels.
+    virtual std::optional<QSizeF> PictureSize(QWidget* owner, QSizeF current, QSizeF natural) = 0;
     // Lets the user choose a printer and its settings (a PDF file among them) into `printer`.
     // False when the user cancels; the printer is then unchanged.
     virtual bool PrinterSetup(QWidget* owner, QPrinter& printer) = 0;
@@ -42,6 +46,7 @@ class TQtCommandDialogs : public TCommandDialogs {
 public:
     std::optional<QString> OpenPicture(QWidget* owner, const TFileDialogOptions& options) override;
     std::optional<TInsertObjectChoice> InsertObject(QWidget* owner) override;
+    std::optional<QSizeF> PictureSize(QWidget* owner, QSizeF current, QSizeF natural) override;
     bool PrinterSetup(QWidget* owner, QPrinter& printer) override;
     void PrintPreview(QWidget* owner, QPrinter& printer,
                       const std::function<void(QPrinter&)>& paint) override;

@@ -7,6 +7,7 @@
 #include "app/dialogs/finddialog.h"
 #include "app/help/helpwindow.h"
 #include "app/richtext/linkfinder.h"
+#include "app/richtext/picturesizes.h"
 #include "app/window/panels.h"
 #include "app/window/umain.h"
 #include "platform/errors.h"
@@ -135,9 +136,14 @@ QUrl LinkTargetUrl(const QString& linkText) {
 }
 
 void Tzmainform::RichEdit1URLClick(const QString& urlText, Qt::MouseButton) {
-    // Either mouse button opens the link; a link that cannot be opened gives no message.
+    // Either mouse button opens the link. When the desktop has no program for it (no browser,
+    // no mail program), the click would otherwise do nothing at all.
     const QUrl url = LinkTargetUrl(urlText);
-    if (url.isValid()) QDesktopServices::openUrl(url);
+    if (!url.isValid() || QDesktopServices::openUrl(url)) return;
+    Dialogs().MessageBox(this, ApplicationTitle(),
+                         tr("No program is set up on this computer to open the link %1.")
+                             .arg(url.toDisplayString()),
+                         TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
 }
 
 // ---- Insert ----
@@ -160,10 +166,34 @@ void Tzmainform::Insertpicture1Click() {
     // Through the clipboard, as a paste: the picture replaces the selection. An icon cannot go
     // on the clipboard; that and any other failure of this step insert nothing, silently.
     try {
-        PicClip1.CopyToClipboard();
+        PicClip1.CopyToClipboard(PageTextWidth(*RichEdit1->document()));
         RichEdit1->PasteFromClipboard();
     } catch (const std::exception&) {
     }
+}
+
+int Tzmainform::SelectedPicture() const {
+    const QTextCursor c = RichEdit1->textCursor();
+    QTextImageFormat format;
+    const int start = c.selectionStart();
+    if (c.selectionEnd() - start <= 1 && PictureAt(*RichEdit1->document(), start, format))
+        return start;
+    // The caret just after a picture clicked on.
+    if (!c.hasSelection() && start > 0 && PictureAt(*RichEdit1->document(), start - 1, format))
+        return start - 1;
+    return -1;
+}
+
+void Tzmainform::PictureSize1Click() {
+    const int at = SelectedPicture();
+    if (at < 0) return;
+    QTextImageFormat format;
+    PictureAt(*RichEdit1->document(), at, format);
+    const QSizeF current(format.width(), format.height());
+    const std::optional<QSizeF> chosen = CommandDialogs().PictureSize(
+        this, current, NaturalPictureSize(*RichEdit1->document(), format));
+    if (!chosen || chosen->isEmpty() || *chosen == current) return;
+    ResizePicture(*RichEdit1->document(), at, *chosen);
 }
 
 void Tzmainform::Insertobject1Click() {

@@ -5,10 +5,12 @@
 #include "app/window/panels.h"
 #include "app/window/umain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,57 @@ void Tzmainform::BulletsButtonClick() {
     RichEdit1->SetNumbering(BulletsButton->isChecked() ? nsBullet : nsNone);
 }
 
+void Tzmainform::AlignFromMenu(int alignment) {
+    RichEdit1->SetAlignment(alignment);
+    // The toolbar shows it as a click on its button would; justified presses none of them.
+    LeftAlign->setChecked(alignment == paLeftJustify);
+    RightAlign->setChecked(alignment == paRightJustify);
+    CenterAlign->setChecked(alignment == paCenter);
+}
+
+void Tzmainform::FocusNextPane(bool back) {
+    // The panes shown, in order: the text, the toolbar (its font list first), the colour panel.
+    std::vector<QWidget*> panes{RichEdit1};
+    if (Panel2->isVisible()) panes.push_back(fontlistcb);
+    if (ScrollBox1->isVisible()) panes.push_back(Swatches[0]);
+    QWidget* focused = QApplication::focusWidget();
+    std::size_t current = 0;
+    if (focused && focused != RichEdit1) {
+        if (Panel2->isAncestorOf(focused))
+            current = 1;
+        else if (ScrollBox1->isAncestorOf(focused))
+            current = panes.size() - 1;
+    }
+    const std::size_t n = panes.size();
+    const std::size_t next = back ? (current + n - 1) % n : (current + 1) % n;
+    panes[next]->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Tzmainform::Bullets1Click() {
+    const bool on = RichEdit1->Numbering() == nsNone;
+    RichEdit1->SetNumbering(on ? nsBullet : nsNone);
+    BulletsButton->setChecked(on);
+}
+
+namespace {
+
+int StyleOf(const QFont& font) {
+    int style = 0;
+    if (font.bold()) style |= fsBold;
+    if (font.italic()) style |= fsItalic;
+    if (font.underline()) style |= fsUnderline;
+    if (font.strikeOut()) style |= fsStrikeOut;
+    return style;
+}
+
+int PointsOf(const QFont& font) {
+    int points = qRound(font.pointSizeF());
+    if (points <= 0 && font.pixelSize() > 0) points = qRound(font.pixelSize() * 72.0 / 96.0);
+    return points;
+}
+
+} // namespace
+
 void Tzmainform::Font1Click() {
     // The dialog opens at the selection's font, size, style and colour.
     TFontChoice current = fontd;
@@ -164,18 +217,14 @@ void Tzmainform::Font1Click() {
     const std::optional<TFontChoice> chosen = Dialogs().ChooseFont(this, current);
     if (!chosen) return;
     fontd = *chosen;
+    // Only what the user changed is written: OK on the dialog as it opened leaves the text as
+    // it was (a selection of mixed sizes keeps them, automatic colour stays automatic).
     const QFont& font = chosen->Font;
-    int style = 0;
-    if (font.bold()) style |= fsBold;
-    if (font.italic()) style |= fsItalic;
-    if (font.underline()) style |= fsUnderline;
-    if (font.strikeOut()) style |= fsStrikeOut;
-    RichEdit1->SetStyle(style);
-    RichEdit1->SetFontName(font.family());
-    int points = qRound(font.pointSizeF());
-    if (points <= 0 && font.pixelSize() > 0) points = qRound(font.pixelSize() * 72.0 / 96.0);
-    if (points > 0) RichEdit1->SetSize(points);
-    RichEdit1->SetColor(QColorToColor(chosen->Color));
+    if (StyleOf(font) != selectionStyle) RichEdit1->SetStyle(StyleOf(font));
+    if (font.family() != shown.family()) RichEdit1->SetFontName(font.family());
+    const int points = PointsOf(font);
+    if (points > 0 && points != PointsOf(shown)) RichEdit1->SetSize(points);
+    if (chosen->Color != current.Color) RichEdit1->SetColor(QColorToColor(chosen->Color));
     SyncToolbar();
 }
 

@@ -230,6 +230,7 @@ void TFormStorage::Save(TIniFile& ini, bool destroying) {
         else if (const auto* text = std::get_if<TTextProperty>(&prop.Access))
             write(key, text->Get());
     }
+    if (OnSaveOthers) OnSaveOthers(ini);
     update.Commit();
 }
 

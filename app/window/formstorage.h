@@ -73,6 +73,10 @@ public:
     const std::string& IniSection() const { return FSection; }
     int Version() const { return FVersion; }
     std::vector<TStoredProperty>& StoredProps() { return FStoredProps; }
+    // The window's other settings in the same file (sections of their own), written in the same
+    // replacement as the placement: a kill while saving leaves all the old settings or all the
+    // new ones.
+    std::function<void(TIniFile&)> OnSaveOthers;
 
     // Reads the placement and the properties. Errors other than those of one property are shown
     // in the standard error box; the window is shown all the same.

@@ -1,5 +1,6 @@
 #include "app/window/panels.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +34,55 @@ void TPanel::paintEvent(QPaintEvent*) {
 TSwatchPanel::TSwatchPanel(QWidget* parent, TColor color) : TPanel(parent, color) {
     SetBevel(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TSwatchPanel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (OnClick) OnClick(this);
+        return;
+    }
+    // The arrows go to the swatch beside this one in the grid of its own kind.
+    QPoint step;
+    if (key == Qt::Key_Left) step = {-width(), 0};
+    if (key == Qt::Key_Right) step = {width(), 0};
+    if (key == Qt::Key_Up) step = {0, -height()};
+    if (key == Qt::Key_Down) step = {0, height()};
+    if (!step.isNull() && parentWidget()) {
+        const QPoint target = geometry().center() + step;
+        for (QWidget* sibling : parentWidget()->findChildren<TSwatchPanel*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (sibling != this && sibling->geometry().adjusted(-4, -4, 4, 4).contains(target)) {
+                sibling->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        event->accept();
+        return;
+    }
+    TPanel::keyPressEvent(event);
+}
+
+void TSwatchPanel::focusInEvent(QFocusEvent* event) {
+    TPanel::focusInEvent(event);
+    update();
+}
+
+void TSwatchPanel::focusOutEvent(QFocusEvent* event) {
+    TPanel::focusOutEvent(event);
+    update();
+}
+
+void TSwatchPanel::paintEvent(QPaintEvent* event) {
+    TPanel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    const QColor fill = ColorToQColor(Color());
+    painter.setPen(QPen(fill.lightness() > 128 ? Qt::black : Qt::white, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(3, 3, -4, -4));
 }
 
 void TSwatchPanel::mousePressEvent(QMouseEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // TPicClip: holds one picture, the last one read, and hands it to the clipboard. The kind of
 // picture is taken from the file's extension: JPEG ("jpg", "jpeg"), Windows bitmap ("bmp"), icon
-// ("ico"), enhanced metafile ("emf"), metafile ("wmf"), GIF ("gif"), PNG ("png"), and any other
-// kind Qt reads here (WebP, SVG, TIFF, ...).
+// ("ico"), enhanced metafile ("emf"), metafile ("wmf"), GIF ("gif"), PNG ("png"), SVG drawings
+// ("svg", "svgz"), and any other kind Qt reads here (WebP, TIFF, ...). The file's own bytes are
+// kept where RTF can carry them, so an inserted JPEG stays a JPEG in the document.
 
 #include "app/formats/pictures.h"
 
@@ -20,15 +21,17 @@ public:
     // before stays.
     void LoadFromFile(const QString& path);
 
-    const QImage& Picture() const { return FPicture; }
+    const QImage& Picture() const { return FFile.Image; }
+    const TPictureFile& File() const { return FFile; }
     TPictureFormat Kind() const { return FKind; }
-    bool Empty() const { return FPicture.isNull(); }
+    bool Empty() const { return FFile.Image.isNull(); }
 
-    // Puts the picture on the system clipboard, replacing what it held. Throws EWrenError when
-    // nothing is held.
-    void CopyToClipboard() const;
+    // Puts the picture on the system clipboard, replacing what it held: as an image, and as RTF
+    // with the file's bytes, shown at its natural size but at most `maxWidth` pixels (at 96 per
+    // inch) wide. Throws EWrenError when nothing is held.
+    void CopyToClipboard(double maxWidth = 0) const;
 
 private:
-    QImage FPicture;
+    TPictureFile FFile;
     TPictureFormat FKind = TPictureFormat::Unknown;
 };

@@ -1,6 +1,7 @@
 // The File menu's recent documents, documents dropped on the window, and the folder the file
 // dialogs start in.
 
+#include "app/window/documentsession.h"
 #include "app/window/formstorage.h"
 #include "app/window/recentfiles.h"
 #include "app/window/umain.h"
@@ -86,8 +87,7 @@ void Tzmainform::OpenRecent(int index) {
 }
 
 void Tzmainform::OpenDocument(const QString& path) {
-    if (!AskSaveChanges()) return;
-    LoadDocument(path);
+    Documents().OpenDocument(path);
 }
 
 QString Tzmainform::StartFolder() const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TSpellChecker;
 class TCustomMemo;
@@ -19,6 +20,23 @@ TSpellerPtr CreateWindowSpeller();
 // Checks the whole text of a control, or only its selection.
 void SpellCheckControl(TSpellChecker& speller, TCustomMemo& control);
 void SpellCheckSelection(TSpellChecker& speller, TCustomMemo& control);
+
+// The spell checker's configuration dialog, as the spell dialog's Options opens it; nothing
+// while a check run is in progress.
+void ShowSpellOptions(TSpellChecker& speller);
+
+// A main dictionary of the configuration, for a menu that picks the one to check with.
+struct TSpellLanguage {
+    int Index = 0;     // in the configuration's list
+    std::string Title; // in the code page, as the dictionary file gives it
+    bool InUse = false;
+};
+// The configured main dictionaries whose files are there, sorted by title.
+std::vector<TSpellLanguage> SpellLanguages(TSpellChecker& speller);
+// Checks with the main dictionary at index alone (first, the others off); the marks and the
+// next run follow. Nothing while a check run is in progress.
+void UseSpellLanguage(TSpellChecker& speller, int index);
+bool SpellerRunning(const TSpellChecker& speller);
 
 // Writes the spell checker's changed configuration and user dictionaries now, showing each
 // failure; the window calls it when it closes.

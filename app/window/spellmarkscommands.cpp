@@ -41,9 +41,6 @@ void Tzmainform::RestoreSpellMarksSetting() {
     SpellMarks->SetEnabled(on);
 }
 
-void Tzmainform::SaveSpellMarksSetting() {
-    Guard([this] {
-        TIniFile ini(FormStorage1->IniFileName());
-        ini.WriteBool(MarksSection, MarksKey, CheckSpellingAsYouType1->isChecked());
-    });
+void Tzmainform::SaveSpellMarksSetting(TIniFile& ini) {
+    ini.WriteBool(MarksSection, MarksKey, CheckSpellingAsYouType1->isChecked());
 }

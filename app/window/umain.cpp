@@ -1,10 +1,12 @@
 #include "app/window/umain.h"
 
+#include "app/formats/documentformats.h"
 #include "app/recovery/recoveryfolder.h"
 #include "app/recovery/recoverykeeper.h"
 #include "app/spellmarks/spellmarker.h"
 #include "app/window/colorbutton.h"
 #include "app/window/colors.h"
+#include "app/window/documentsession.h"
 #include "app/window/formstorage.h"
 #include "app/window/panels.h"
 #include "app/window/recentfiles.h"
@@ -93,6 +95,7 @@ Tzmainform::Tzmainform(std::unique_ptr<TWindowDialogs> dialogs, QWidget* parent)
     CreateFormStorage();
     CreateRecentFiles();
     CreateWordCountAndZoom();
+    FDocuments = std::make_unique<TDocumentSession>(*this);
     FormCreate();
     CreateRecovery();
 }
@@ -200,14 +203,18 @@ void Tzmainform::CreateComponents() {
     CreateMenus();
 
     OpenDialog1.Title = tr("Open");
-    OpenDialog1.Filter = QStringLiteral("Wren files|*.rtf;*.txt");
-    OpenDialog1.DefaultExt = QStringLiteral("rtf;txt");
+    OpenDialog1.Filter = OpenDialogFilter();
     OpenDialog1.FileMustExist = true;
 
     SaveDialog1.Title = tr("Save As");
-    SaveDialog1.Filter = QStringLiteral("Rich Text|*.rtf|Plain Text|*.txt");
-    SaveDialog1.DefaultExt = QStringLiteral("rtf");
+    SaveDialog1.Filter = SaveDialogFilter();
+    SaveDialog1.DefaultExt = QStringLiteral("rtf"); // the document's own format's, when saved
     SaveDialog1.OverwritePrompt = true;
+
+    ExportPdfDialog1.Title = tr("Export as PDF");
+    ExportPdfDialog1.Filter = QStringLiteral("PDF|*.pdf");
+    ExportPdfDialog1.DefaultExt = QStringLiteral("pdf");
+    ExportPdfDialog1.OverwritePrompt = true;
 
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
     dialogFont.setPointSize(8); // 11 pixels at 96 dots per inch
@@ -238,7 +245,7 @@ QToolButton* Tzmainform::AddSpeedButton(const char* name, const QString& hint, Q
     button->setCheckable(true);
     button->setToolTip(hint);
     button->setStatusTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setProperty("Tag", tag);
     button->setGeometry(place);
     return button;
@@ -360,6 +367,7 @@ void Tzmainform::CreateRecovery() {
     Recovery = std::make_unique<TRecoveryKeeper>(RichEdit1->document(), RecoveryFolder(),
                                                  RecoveryDelaysFromEnvironment());
     Recovery->DocumentName = [this] { return CurrentFileName; };
+    Recovery->NameNeedsAsking = [this] { return FSaveAsksName; };
     Recovery->DocumentRtf = [this] { return RichEdit1->RtfText(); };
     // One warning per run of failures (a full disk fails every few seconds), never a box.
     Recovery->OnWriteFailed = [this](const QString& error) {
@@ -403,17 +411,21 @@ void Tzmainform::FormCreate() {
     ScrollBox1->setVisible(ColorPanelVisible1->isChecked());
 }
 
-// The user's documents folder where it exists (XDG_DOCUMENTS_DIR), else the home folder.
-static QString UserDocumentsFolder() {
+// Where the first Open starts: the folder Wren was started in from a terminal; started from
+// the desktop (the home folder, the root) or from its own folder, where nobody keeps documents,
+// the user's documents folder where it exists (XDG_DOCUMENTS_DIR), else the home folder.
+static QString FirstOpenFolder(const QString& programDir) {
+    const QDir working = QDir::current();
+    if (!working.isRoot() && working != QDir(QDir::homePath()) && working != QDir(programDir) &&
+        working.exists())
+        return working.absolutePath();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void Tzmainform::FormShow() {
     Panel2->setVisible(ToolbarVisible1->isChecked());
-    // A portable Wren starts its Open dialog in its own folder; an installed one in the user's
-    // documents, since nobody keeps documents in <prefix>/share/wren/.
-    OpenDialog1.InitialDir = ProgramFolders().Portable ? ProgramDir : UserDocumentsFolder();
+    OpenDialog1.InitialDir = FirstOpenFolder(ProgramDir);
     ScrollBox1->setVisible(ColorPanelVisible1->isChecked());
     RichEdit1->SetWordWrap(Wordwrap1->isChecked());
     bool isNumber = false;
@@ -422,21 +434,7 @@ void Tzmainform::FormShow() {
     ApplyToolbarColor(Panel2->Color());
 
     const QString argument = CommandLine.isEmpty() ? QString() : CommandLine.constFirst();
-    if (!argument.isEmpty()) {
-        CurrentFileName = argument;
-        if (QFileInfo::exists(argument)) {
-            try {
-                RichEdit1->LoadFromFile(argument);
-                SetDocumentCaption(argument);
-                RichEdit1->SetModified(false);
-                RememberDocument(argument);
-            } catch (const std::exception&) {
-                Dialogs().MessageBox(this, ApplicationTitle(), tr("Error loading file."),
-                                     TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
-                CurrentFileName = UntitledName;
-            }
-        }
-    }
+    if (!argument.isEmpty()) Documents().OpenAtStart(argument);
     SetDocumentCaption(CurrentFileName);
     SyncToolbar();
     RichEdit1->setFocus();

@@ -4,10 +4,11 @@
 // command-line document when first shown (FormShow), and asks about unsaved changes when it closes
 // (FormClose).
 //
-// The handlers live beside this file by subject: document files in documentfiles.cpp, formatting
-// and colours in formatting.cpp, the remaining commands in commands.cpp. Every handler runs behind
-// the event-handler boundary (Guard), where an error that escapes it is shown in the standard
-// error box.
+// The handlers live beside this file by subject: the document and its file in documentsession
+// (TDocumentSession, reached through Documents()) with its handlers in documentcommands.cpp,
+// formatting and colours in formatting.cpp, the remaining commands in commands.cpp. Every
+// handler runs behind the event-handler boundary (Guard), where an error that escapes it is
+// shown in the standard error box.
 
 #include "app/recovery/recoverydialog.h"
 #include "app/window/commanddialogs.h"
@@ -41,6 +42,8 @@ class QStatusBar;
 class QToolButton;
 class TdxfColorButton;
 class TPanel;
+class TDocumentSession;
+class TIniFile;
 class TRecoveryKeeper;
 class TSwatchPanel;
 class TFormStorage;
@@ -72,6 +75,8 @@ public:
 
     // ---- State ----
     QString CurrentFileName;     // full path of the document's file, or "untitled"
+    // Save goes through Save As: a recovered document whose file has changed since its copy.
+    bool FSaveAsksName = false;
     QString ProgramDir;          // the program's data folder (help files), with a trailing separator
     QString HelpFile;            // set when the window is shown
     QStringList CommandLine;     // the program's arguments after its own name
@@ -128,11 +133,14 @@ public:
     QMenu* Edit1 = nullptr;
     QMenu* View1 = nullptr;
     QMenu* Tools1 = nullptr;
+    QMenu* Format1 = nullptr;   // alignment and bullets, as the toolbar's buttons
+    QMenu* Language1 = nullptr; // Tools > Language: the main dictionaries, one to check with
     QMenu* Help1 = nullptr;
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
+    QAction* ExportPdf1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* PrinterSetup1 = nullptr;
     QAction* PrintPreview1 = nullptr;
@@ -155,6 +163,7 @@ public:
     QAction* Selectall1 = nullptr;
     QAction* Insertpicture1 = nullptr;
     QAction* Insertobject1 = nullptr;
+    QAction* PictureSize1 = nullptr; // enabled while a picture is selected or at the caret
     QAction* ToolbarVisible1 = nullptr;
     QAction* ColorPanelVisible1 = nullptr;
     QAction* ToolbarsColor1 = nullptr;
@@ -168,6 +177,12 @@ public:
     QAction* SpellCheck1 = nullptr;
     QAction* SpellCheckWord1 = nullptr;
     QAction* CheckSpellingAsYouType1 = nullptr;
+    QAction* SpellingOptions1 = nullptr;
+    QAction* AlignLeft1 = nullptr;
+    QAction* Center1 = nullptr;
+    QAction* AlignRight1 = nullptr;
+    QAction* Justify1 = nullptr;
+    QAction* Bullets1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -177,6 +192,7 @@ public:
     // Settings of the window's dialogs.
     TFileDialogOptions OpenDialog1;
     TFileDialogOptions SaveDialog1;
+    TFileDialogOptions ExportPdfDialog1;
     TFontChoice fontd; // the Font dialog's own current font and colour
     TFileDialogOptions openpic1 = OpenPictureDialogOptions();
     TPicClip PicClip1; // the last picture read by Insert picture
@@ -193,11 +209,14 @@ public:
     // Caption := title + " - " + name.
     void SetDocumentCaption(const QString& name);
 
-    // ---- Document files ----
+    // ---- Document files (the document session does the work) ----
+    TDocumentSession& Documents() { return *FDocuments; }
     void newfileClick();
     void openbtnClick();
     void SpeedButton2Click(); // Save
     void Saveas1Click();
+    // File > Export as PDF...: the pages as a PDF file; the document keeps its name and state.
+    void ExportPdf1Click();
     // Offers to save a modified document (Yes, No, Cancel). True when the caller may go on: the
     // document was not modified, the user answered No, or it was saved; false on Cancel.
     bool AskSaveChanges();
@@ -224,6 +243,12 @@ public:
     void fontsizecbChange();
     void LeftAlignClick(QToolButton* sender);
     void BulletsButtonClick();
+    // Format menu: the paragraph alignment (0 left, 1 right, 2 centre, 3 justified) and bullets.
+    void AlignFromMenu(int alignment);
+    void Bullets1Click();
+    // F6 and Shift+F6: the keyboard goes from the text to the toolbar, the colour panel and
+    // back (the text keeps Tab for itself).
+    void FocusNextPane(bool back);
     void Font1Click();
     // Menu and keyboard toggles of one style flag of the selection (or of the next text).
     void Bold1Click();
@@ -267,6 +292,9 @@ public:
     void Replace1Click();
     void Insertpicture1Click();
     void Insertobject1Click();
+    void PictureSize1Click();
+    // The position of the picture the selection holds (or the caret stands before), or -1.
+    int SelectedPicture() const;
     void Print1Click();
     void SpeedButton7Click(); // toolbar "Print"
     void PrinterSetup1Click();
@@ -275,6 +303,10 @@ public:
     void SpellCheck1Click();
     void SpellCheckWord1Click();
     void CheckSpellingAsYouType1Click();
+    void SpellingOptions1Click();
+    // Tools > Language: the configured main dictionaries by title, the one in use checked.
+    void FillLanguageMenu();
+    void ChooseLanguage(int mainIndex);
     // The red wavy marks of misspelt words (a child of RichEdit1).
     TSpellMarker* SpellMarks = nullptr;
     void Contents1Click();
@@ -312,7 +344,7 @@ private:
     void CreateSpeller();
     void CreateSpellMarks();
     void RestoreSpellMarksSetting();
-    void SaveSpellMarksSetting();
+    void SaveSpellMarksSetting(TIniFile& ini);
     void CreateFormStorage();
     void CreateRecovery();
     void CreateToolbar();
@@ -328,7 +360,6 @@ private:
     void ToggleStyleFlag(TdxfColorButton* button, int flag);
     void CreateRecentFiles();
     void CreateWordCountAndZoom();
-    void LoadDocument(const QString& path);
     void UpdateRecentMenu();
     // A document was opened or saved under `path`: first in the recent list, its folder the
     // last one used.
@@ -341,5 +372,7 @@ private:
     QPointer<THelpWindow> FHelpWindow; // a Qt child of the window, or of a modal dialog
     bool FShown = false;
     std::unique_ptr<TRecentFiles> FRecentFiles;
+    std::unique_ptr<TDocumentSession> FDocuments;
+    friend class TDocumentSession;
     std::unique_ptr<TWordCount> FWordCount;
 };

@@ -114,6 +114,7 @@ TModalResult TQtWindowDialogs::MessageBox(QWidget* owner, const QString& title, 
         break;
     }
     QMessageBox::StandardButtons shown = QMessageBox::Ok;
+    if (buttons == TMsgDlgButtons::mbOKCancel) shown = QMessageBox::Ok | QMessageBox::Cancel;
     if (buttons == TMsgDlgButtons::mbYesNo) shown = QMessageBox::Yes | QMessageBox::No;
     if (buttons == TMsgDlgButtons::mbYesNoCancel)
         shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -130,6 +131,7 @@ TModalResult TQtWindowDialogs::MessageBox(QWidget* owner, const QString& title, 
     case QMessageBox::Cancel:
         return TModalResult::mrCancel;
     default:
+        if (buttons == TMsgDlgButtons::mbOKCancel) return TModalResult::mrCancel;
         return buttons == TMsgDlgButtons::mbYesNo ? TModalResult::mrNo : TModalResult::mrOk;
     }
 }

@@ -34,7 +34,7 @@ struct TFontChoice {
 };
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum class TMsgDlgButtons { mbOK, mbYesNo, mbYesNoCancel };
+enum class TMsgDlgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel };
 enum class TModalResult { mrOk, mrYes, mrNo, mrCancel };
 
 class TWindowDialogs {

@@ -106,6 +106,7 @@ void Tzmainform::CreateFormStorage() {
                                                 textcolor->setText(QString::fromStdString(text));
                                             }}});
     props.push_back({"ToolbarVisible1.Checked", checked(ToolbarVisible1)});
+    FormStorage1->OnSaveOthers = [this](TIniFile& ini) { SaveSpellMarksSetting(ini); };
 }
 
 void Tzmainform::FormStorageRestore() {
@@ -118,5 +119,4 @@ void Tzmainform::FormStorageRestore() {
 
 void Tzmainform::FormStorageSave() {
     FormStorage1->SaveFormPlacement();
-    SaveSpellMarksSetting();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ansitext.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cstdio>

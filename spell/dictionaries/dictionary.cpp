@@ -1,7 +1,7 @@
 #include "spell/dictionaries/dictionary.h"
 
 #include "platform/errors.h"
-#include "platform/inifile.h"
+#include "platform/files.h"
 #include "spell/dictionaries/dctformat.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/ansitext.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/inifile.h"
 #include "spell/dictionaries/configuration.h"
 

@@ -53,3 +53,9 @@ bool TSpellChecker::OpenConfigDialog() {
     NotifyListeners(0, nullptr);
     return true;
 }
+
+bool TSpellChecker::ShowConfigDialog() {
+    // During a run the dialog's own Options opens it, which the run then follows.
+    if (FRun->Running() || FConfigDialog) return false;
+    return OpenConfigDialog();
+}

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <unordered_map>
 
 TSpellChecker::TSpellChecker(TComponent* /*owner*/)
     : FLanguages(std::make_unique<TLanguages>()), FWords(std::make_unique<TWordCheck>(*this)),
@@ -159,33 +160,35 @@ void TSpellChecker::SyncDictionaries() {
 
     FCurrentUserDictionary = nullptr;
     std::vector<std::unique_ptr<TUserDictionary>> users;
+    // By file name, so each listed entry costs one look-up however long the list is.
+    std::unordered_map<std::string, TUserDictionary*> listedUsers;
+    std::unordered_map<std::string, std::unique_ptr<TUserDictionary>> openUsers;
+    for (auto& d : FUserDictionaries)
+        if (d) openUsers.emplace(d->FileName(), std::move(d));
+    FUserDictionaries.clear();
     const auto& configUsers = FConfiguration->Users;
     for (std::size_t i = 0; i < configUsers.size(); ++i) {
         const TUser& entry = *configUsers[i];
         if (!entry.Enabled) continue;
         // A file listed again is the same dictionary: loading it twice would double its memory
         // (a configuration may list one file thousands of times) and write it twice.
-        auto listed = std::find_if(users.begin(), users.end(),
-                                   [&](const auto& d) { return d->FileName() == entry.FileName; });
-        if (listed != users.end()) {
+        if (const auto listed = listedUsers.find(entry.FileName); listed != listedUsers.end()) {
             if (static_cast<int>(i) == FConfiguration->UserIndex)
-                FCurrentUserDictionary = listed->get();
+                FCurrentUserDictionary = listed->second;
             continue;
         }
-        auto found =
-            std::find_if(FUserDictionaries.begin(), FUserDictionaries.end(),
-                         [&](const auto& d) { return d && d->FileName() == entry.FileName; });
-        if (found != FUserDictionaries.end()) {
-            users.push_back(std::move(*found));
-            FUserDictionaries.erase(found);
+        if (auto found = openUsers.find(entry.FileName); found != openUsers.end()) {
+            users.push_back(std::move(found->second));
+            openUsers.erase(found);
         } else {
             users.push_back(std::make_unique<TUserDictionary>(entry.FileName));
             if (FActive) users.back()->Load();
         }
+        listedUsers.emplace(entry.FileName, users.back().get());
         if (static_cast<int>(i) == FConfiguration->UserIndex)
             FCurrentUserDictionary = users.back().get();
     }
-    FUserDictionaries.clear(); // the ones left over write themselves first when modified
+    openUsers.clear(); // the ones left over write themselves first when modified
     FUserDictionaries = std::move(users);
 
     std::vector<std::string> mains;

@@ -85,6 +85,9 @@ public:
     // ---- Published properties (plain stores) ----------------------------------------------
     bool ImmediateChangeAll = false; // kept for the host; nothing reads it
     bool AutoSelectFirst = false;
+    // The dialog lists the suggestions likeliest first (typing errors, word frequency) instead
+    // of in the dictionaries' alphabetical order; the background search adds its finds behind.
+    bool RankSuggestions = false;
     TSelBehavior SelectionBehavior = sbAvoid;
     TInitialPos InitialPosition = ipAvoidControl;
     bool WaitForCompletion = true;
@@ -152,6 +155,9 @@ public:
     // what could not be written stays pending.
     void SaveChanges();
     void SyncDictionaries();
+    // The configuration dialog outside a run, as the spell dialog's Options opens it (a host's
+    // own menu command); false when none could be made or a run is in progress.
+    bool ShowConfigDialog();
     void RebuildWordLists();
     void BuildAffixLists();
     std::string LanguageText(int index) const;

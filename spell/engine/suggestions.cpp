@@ -9,6 +9,7 @@
 #include "spell/dictionaries/elisions.h"
 #include "spell/engine/checkrun.h"
 #include "spell/engine/dialogpresenter.h"
+#include "spell/engine/rankedsuggestions.h"
 #include "spell/engine/suggester.h"
 #include "spell/engine/suggestiontarget.h"
 #include "spell/engine/wordcheck.h"
@@ -65,12 +66,16 @@ void TSuggester::MatchCaseList(TStringList& list, const std::string& original) {
 void TSuggester::ImmediateSuggestions() {
     TStringList list;
     const std::string& w = FOwner.FRun->CurrentWord();
-    std::string lower = FOwner.GetLowerCase(w);
-    if (lower != w) {
-        SuggestFromDictionaries(lower, list);
-        MatchCaseList(list, w);
+    if (FOwner.RankSuggestions) {
+        list = RankedSuggestions(FOwner, w, FOwner.FMaxSuggestions);
+    } else {
+        std::string lower = FOwner.GetLowerCase(w);
+        if (lower != w) {
+            SuggestFromDictionaries(lower, list);
+            MatchCaseList(list, w);
+        }
+        SuggestFromDictionaries(w, list);
     }
-    SuggestFromDictionaries(w, list);
     TDialogControl* bridge = FOwner.FPresenter->DialogControl();
     if (bridge && bridge->Suggestions()) bridge->Suggestions()->SetItems(list);
 }

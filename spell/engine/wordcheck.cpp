@@ -9,6 +9,8 @@
 #include "spell/dictionaries/trie.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 // Cuts text at every ";" and appends the pieces that are not empty.
@@ -36,15 +38,17 @@ TWordCheck::~TWordCheck() = default;
 void TWordCheck::SyncMainDictionaries(const std::vector<std::string>& fileNames,
                                       const TOpener* open) {
     std::vector<std::unique_ptr<TDictionary>> mains;
+    // By file name, so each listed entry costs one look-up however long the list is.
+    std::unordered_set<std::string> listed;
+    std::unordered_map<std::string, std::unique_ptr<TDictionary>> opened;
+    for (auto& d : FMainDictionaries)
+        if (d) opened.emplace(d->FileName(), std::move(d));
+    FMainDictionaries.clear();
     for (const std::string& fileName : fileNames) {
-        if (std::any_of(mains.begin(), mains.end(),
-                        [&](const auto& d) { return d->FileName() == fileName; }))
-            continue; // listed again: opened once
-        auto found = std::find_if(FMainDictionaries.begin(), FMainDictionaries.end(),
-                                  [&](const auto& d) { return d && d->FileName() == fileName; });
-        if (found != FMainDictionaries.end()) {
-            mains.push_back(std::move(*found));
-            FMainDictionaries.erase(found);
+        if (!listed.insert(fileName).second) continue; // listed again: opened once
+        if (auto found = opened.find(fileName); found != opened.end()) {
+            mains.push_back(std::move(found->second));
+            opened.erase(found);
         } else {
             mains.push_back(std::make_unique<TDictionary>(fileName));
             if (open) (*open)(*mains.back());

@@ -8,6 +8,7 @@
 // The common case, a word the memo holds as known (most words of any text), is inline so that
 // the check loop answers it without a call.
 
+#include "platform/ansitext.h"
 #include "platform/stringlist.h"
 #include "spell/engine/spellchecker.h"
 #include "spell/engine/wordmemo.h"
@@ -29,11 +30,13 @@ class TTrieStringList;
 namespace wordcheck {
 // Most words are short and differ from the one before at their first letters: a loop answers
 // sooner than a call to the library's comparison, which first sorts out the length.
+// The case of the first letter does not count: "The the" at a sentence's start is a repetition.
 inline bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    if (a.size() != b.size() || a.empty()) return false;
+    for (std::size_t i = 1; i < a.size(); ++i)
         if (a[i] != b[i]) return false;
-    return true;
+    return a[0] == b[0] || AnsiLowerChar(static_cast<unsigned char>(a[0])) ==
+                               AnsiLowerChar(static_cast<unsigned char>(b[0]));
 }
 } // namespace wordcheck
 
@@ -134,12 +137,13 @@ inline bool TWordCheck::MemoInForce() const {
     return !FOwner.OnGetLowerCase;
 }
 
-// A known word is accepted, unless it repeats the word before it.
+// A known word is accepted, unless it repeats the word before it with nothing but white space
+// between them: "page 2 (page" holds no repetition.
 inline TWordCheck::TVerdict TWordCheck::KnownWordVerdict(std::string_view word,
                                                          std::string_view previous,
                                                          const TParser& parser) const {
     if (wordcheck::SameWord(word, previous) && FOwner.RunOptions().Contains(soRepeated) &&
-        !parser.Skipped)
+        !parser.Skipped && !parser.Separated)
         return TVerdict::Repeated;
     return TVerdict::Accepted;
 }

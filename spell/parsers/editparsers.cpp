@@ -82,7 +82,7 @@ std::string TCustomMemoParser::WordBefore() {
         std::string_view s = lines.Text(line);
         if (line == Line)
             s = s.substr(0, std::min(Column > 1 ? static_cast<std::size_t>(Column - 1) : 0, s.size()));
-        if (std::string_view word = LastWordIn(s); !word.empty()) return std::string(word);
+        if (!IsBlank(s)) return std::string(LastWordIn(s));
     }
     return {};
 }

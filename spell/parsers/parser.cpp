@@ -117,12 +117,21 @@ std::string TParser::WordBefore() {
 
 std::string_view TParser::LastWordIn(std::string_view s) const {
     std::size_t end = s.size();
-    while (end > 0 && !IsWordChar(static_cast<unsigned char>(s[end - 1])))
+    while (end > 0 && !IsWordChar(static_cast<unsigned char>(s[end - 1]))) {
+        // A word the next one cannot repeat: something stands between them.
+        if (!IsSpaceBetweenWords(static_cast<unsigned char>(s[end - 1]))) return {};
         --end;
+    }
     std::size_t start = end;
     while (start > 0 && IsWordChar(static_cast<unsigned char>(s[start - 1])))
         --start;
     return s.substr(start, end - start);
+}
+
+bool TParser::IsBlank(std::string_view s) {
+    for (char c : s)
+        if (!IsSpaceBetweenWords(static_cast<unsigned char>(c))) return false;
+    return true;
 }
 
 std::string TParser::WordBeforeInText(std::string_view s) const {
@@ -257,12 +266,14 @@ void TParser::NextWordInText(std::string_view s, std::string& word) {
 std::string_view TParser::FindNextWordInText(std::string_view s, bool remember) {
     IsAddress = false;
     Skipped = false;
+    Separated = false;
     // The scan runs on locals: the text's bytes could alias the fields, which would make the
     // compiler write them back at every character.
     const char* const text = s.data();
     const std::size_t n = s.size();
     const std::size_t last = std::min(n, static_cast<std::size_t>(std::max(RangeEnd, 0)));
     std::size_t from = static_cast<std::size_t>(std::max(Position + WordLength, 1) - 1);
+    const std::size_t gapStart = from;
     while (from < last) {
         const TWordCharacters::TSpan span =
             remember ? FScanner.FindWord(WordChars, text, from, last, n, SkipHTML)
@@ -272,6 +283,13 @@ std::string_view TParser::FindNextWordInText(std::string_view s, bool remember) 
             break;
         }
         if (span.End > span.Start) {
+            // Mostly one space: looked at only here, never in the scan.
+            for (std::size_t i = gapStart; i < span.Start && i < n; ++i) {
+                if (!IsSpaceBetweenWords(static_cast<unsigned char>(text[i]))) {
+                    Separated = true;
+                    break;
+                }
+            }
             Position = static_cast<int>(span.Start) + 1;
             MeasureWordEndingAt(s, span.Start, span.End, true);
             return {text + span.Start, static_cast<std::size_t>(WordLength)};
@@ -298,6 +316,7 @@ void TParser::MoveToWordStartInText(std::string_view s) {
 void TParser::NextWordInLines(TLineSource& lines, std::string& word) {
     IsAddress = false;
     Skipped = false;
+    Separated = false;
     const int count = lines.Count();
     // Line is 0-based: a line at or past the count is past the end of the text.
     if (count <= 0 || Line >= count || Line < 0) {
@@ -327,6 +346,7 @@ void TParser::NextWordInLines(TLineSource& lines, std::string& word) {
         }
         if (SkipQuoted && QuoteChars.find((*s)[0]) != std::string::npos) {
             Column = n + 1; // the rest of a quoted line is skipped
+            Separated = true;
             continue;
         }
         if (SkipHTML && (*s)[Column - 1] == '<') {
@@ -343,6 +363,7 @@ void TParser::NextWordInLines(TLineSource& lines, std::string& word) {
             }
         }
         if (!IsWordChar(static_cast<unsigned char>((*s)[Column - 1]))) {
+            if (!IsSpaceBetweenWords(static_cast<unsigned char>((*s)[Column - 1]))) Separated = true;
             ++Column;
             continue;
         }

@@ -21,6 +21,11 @@ class TParser;
 
 // The separators that end an address: CR, LF, tab, space, " ( ) [ ] { } , < > and the apostrophe.
 bool IsAddressSeparator(unsigned char c);
+// Space, tab, line and paragraph ends, the no-break space: what may stand between a word and
+// its repetition.
+inline bool IsSpaceBetweenWords(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0xA0;
+}
 
 // One stop of a check run: where the word was, what it was, what replaced it and the decision.
 class TUndo {
@@ -142,6 +147,9 @@ public:
     bool Replaying = false;
     bool IsAddress = false;
     bool Skipped = false;
+    // Something other than white space (a number, a bracket, a full stop) stands between this
+    // word and the one the parser gave before it: the two are no repetition.
+    bool Separated = false;
     bool SkipHTML = false;
     bool SkipInternet = true;
     bool SkipQuoted = false;
@@ -199,8 +207,10 @@ protected:
     std::string_view FindNextWordInText(std::string_view s, bool remember = false);
     void NextWordInText(std::string_view s, std::string& word);
     void MoveToWordStartInText(std::string_view s);
-    // The last run of word characters in s (empty when s holds none).
+    // The last run of word characters in s when only white space follows it, the word a next
+    // one may repeat; empty when s holds none or something else follows.
     std::string_view LastWordIn(std::string_view s) const;
+    static bool IsBlank(std::string_view s);
     // WordBefore over one text with 1-based positions.
     std::string WordBeforeInText(std::string_view s) const;
 

@@ -142,6 +142,7 @@ void TBufferParser::GetNextWord(std::string& word) {
 std::string_view TBufferParser::NextWordView() {
     IsAddress = false;
     Skipped = false;
+    Separated = false;
     Position += WordLength;
     if (Position < 0) Position = 0;
     // The text is read up to its terminating zero as the scan goes, never measured in advance, so
@@ -155,6 +156,7 @@ std::string_view TBufferParser::NextWordView() {
     while (at(pos()) >= 0 && Position <= RangeEnd) {
         const int c = at(pos());
         if (IsWordChar(static_cast<unsigned char>(c))) break;
+        if (!IsSpaceBetweenWords(static_cast<unsigned char>(c))) Separated = true;
         if (SkipHTML && c == '<') {
             Skipped = true;
             while (at(pos()) >= 0 && at(pos()) != '>')

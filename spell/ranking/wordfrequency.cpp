@@ -1,6 +1,6 @@
 #include "spell/ranking/wordfrequency.h"
 
-#include "platform/inifile.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <charconv>

@@ -15,6 +15,9 @@ class TScriptedCommandDialogs : public TCommandDialogs {
 public:
     std::deque<std::optional<QString>> PictureAnswers;
     std::deque<std::optional<TInsertObjectChoice>> ObjectAnswers;
+    // Picture size answers, and the shown and natural sizes each dialog was given.
+    std::deque<std::optional<QSizeF>> SizeAnswers;
+    std::vector<std::pair<QSizeF, QSizeF>> SizeDialogs;
     // A printer set-up answer: OK with the printer set up by the function, or cancel (empty).
     std::deque<std::function<void(QPrinter&)>> SetupAnswers;
 
@@ -40,6 +43,16 @@ public:
         }
         auto answer = ObjectAnswers.front();
         ObjectAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QSizeF> PictureSize(QWidget*, QSizeF current, QSizeF natural) override {
+        SizeDialogs.emplace_back(current, natural);
+        if (SizeAnswers.empty()) {
+            ADD_FAILURE() << "unexpected picture size dialog";
+            return std::nullopt;
+        }
+        auto answer = SizeAnswers.front();
+        SizeAnswers.pop_front();
         return answer;
     }
     bool PrinterSetup(QWidget*, QPrinter& printer) override {

@@ -3,6 +3,9 @@
 #include "commands_fixture.h"
 
 #include <QBuffer>
+#include <QPageSize>
+#include <QTextCursor>
+#include <QTextFrame>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -78,6 +81,7 @@ TEST_F(InsertTest, PicturesOfEveryKindAreInsertedAtTheSelection) {
     // exist.
     ASSERT_FALSE(Commands->PictureDialogs.empty());
     const TFileDialogOptions& dialog = Commands->PictureDialogs.front();
+    EXPECT_EQ(dialog.Title, "Insert Picture");
     EXPECT_TRUE(dialog.Filter.startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.gif;*.png;"))
         << dialog.Filter.toStdString();
     EXPECT_TRUE(dialog.Filter.contains(
@@ -180,3 +184,157 @@ TEST_F(InsertTest, ObjectsAreEmbeddedOrLinkedAndSurviveSaveAndLoad) {
 }
 
 } // namespace
+
+// Inserted pictures keep their file's bytes where RTF can carry them, so a JPEG stays a JPEG in
+// the saved document; they are shown at their size on paper (their file's resolution, else 96
+// per inch), never wider than the page's text; an SVG drawing stays a drawing, saved beside a
+// PNG for other readers and read back as a drawing.
+TEST_F(InsertTest, InsertedPicturesKeepTheirBytesAndTheirSizeOnPaper) {
+    Show();
+    auto photo = [&](const QString& name, QSize pixels, int dotsPerInch, const char* format) {
+        QImage image(pixels, QImage::Format_RGB32);
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
+        if (dotsPerInch > 0) {
+            image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+            image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+        }
+        const QString path = PathOf(name);
+        EXPECT_TRUE(image.save(path, format, 90));
+        return path;
+    };
+    const double textWidth = (210 - 40) / 25.4 * 96; // A4, 20 mm margins
+    const struct {
+        QString path;
+        const char* blip;
+        bool fileBytes; // the file's bytes as they are (else converted: a PNG, a bare metafile)
+        QSizeF shown;
+    } cases[] = {
+        {photo("photo.jpg", {300, 200}, 300, "JPEG"), "jpegblip", true, {96, 64}},
+        {photo("scan.png", {150, 100}, 0, "PNG"), "pngblip", true, {150, 100}},
+        {photo("wide.jpg", {1600, 400}, 0, "JPEG"), "jpegblip", true, {textWidth, textWidth / 4}},
+        {photo("old.bmp", {40, 20}, 0, "BMP"), "pngblip", false, {40, 20}},
+        {Fixture("shape.emf"), "emfblip", true, {}},
+        {Fixture("shape.wmf"), "wmetafile8", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        SetText(QString());
+        InsertPicture(c.path);
+        const auto found = Pictures();
+        ASSERT_EQ(found.size(), 1u);
+        const QTextImageFormat& format = found[0].Format;
+        EXPECT_EQ(format.stringProperty(PictureBlipProperty), QLatin1String(c.blip));
+        EXPECT_EQ(format.property(PictureDataProperty).toByteArray() == ReadFile(c.path),
+                  c.fileBytes);
+        if (!c.shown.isEmpty()) {
+            EXPECT_NEAR(format.width(), c.shown.width(), 1);
+            EXPECT_NEAR(format.height(), c.shown.height(), 1);
+        }
+        EXPECT_LE(format.width(), textWidth + 1);
+    }
+
+    // Saved and read again: the JPEG's own bytes, not a PNG many times its size.
+    SetText(QString());
+    const QString jpeg = cases[2].path;
+    InsertPicture(jpeg);
+    const QString saved = PathOf("saved.rtf");
+    Form->RichEdit1->SaveToFile(saved);
+    const QByteArray rtf = ReadFile(saved);
+    EXPECT_TRUE(rtf.contains("\\jpegblip"));
+    EXPECT_FALSE(rtf.contains("\\pngblip"));
+    EXPECT_LT(rtf.size(), ReadFile(jpeg).size() * 2 + 4096);
+    Form->RichEdit1->LoadFromFile(saved);
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(Pictures()[0].Format.property(PictureDataProperty).toByteArray(), ReadFile(jpeg));
+}
+
+TEST_F(InsertTest, DrawingsStayDrawingsAtEverySize) {
+    Show();
+    WriteFile(PathOf("bars.svg"),
+              "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+              "<rect width='20' height='20' fill='red'/><rect x='20' width='20' height='20' "
+              "fill='blue'/></svg>");
+    SetText(QStringLiteral("x"));
+    Form->RichEdit1->SetSelection(1, 0);
+    InsertPicture(PathOf("bars.svg"));
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(Pictures()[0].Format.stringProperty(PictureBlipProperty), "wrensvg");
+
+    // Made four times as large, it is drawn anew at that size, sharp.
+    Form->RichEdit1->SetSelection(1, 1);
+    Commands->SizeAnswers.push_back(QSizeF(160, 80));
+    Form->PictureSize1->trigger();
+    ASSERT_EQ(Commands->SizeDialogs.size(), 1u);
+    EXPECT_EQ(Commands->SizeDialogs[0].first, QSizeF(40, 20));
+    EXPECT_EQ(Commands->SizeDialogs[0].second, QSizeF(40, 20));
+    auto found = Pictures();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(QSizeF(found[0].Format.width(), found[0].Format.height()), QSizeF(160, 80));
+    EXPECT_EQ(found[0].Size, QSize(160, 80));
+    // Undo gives the size back, redo takes it again.
+    Form->RichEdit1->document()->undo();
+    EXPECT_EQ(Pictures()[0].Format.width(), 40);
+    Form->RichEdit1->document()->redo();
+    EXPECT_EQ(Pictures()[0].Format.width(), 160);
+
+    // Saved as the drawing and a PNG for other readers; read back as the drawing.
+    const QString saved = PathOf("drawing.rtf");
+    Form->RichEdit1->SaveToFile(saved);
+    const QByteArray rtf = ReadFile(saved);
+    EXPECT_TRUE(rtf.contains("{\\*\\wrensvg"));
+    EXPECT_TRUE(rtf.contains("\\pngblip"));
+    Form->RichEdit1->LoadFromFile(saved);
+    found = Pictures();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Format.stringProperty(PictureBlipProperty), "wrensvg");
+    EXPECT_EQ(found[0].Size, QSize(160, 80));
+    const QImage image = DocumentImage(*Form->RichEdit1->document(), found[0].Format);
+    EXPECT_EQ(image.pixelColor(40, 40), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(120, 40), QColor(Qt::blue));
+
+    // A caret that stands by no picture resizes nothing.
+    SetText(QStringLiteral("no pictures"));
+    Form->PictureSize1->trigger();
+    EXPECT_EQ(Commands->SizeDialogs.size(), 1u);
+}
+
+// Printed, every picture fits the printable area: none is split across pages or runs past the
+// right edge; drawings are drawn at the printer's resolution.
+TEST_F(InsertTest, PrintedPicturesFitThePageAndDrawingsPrintSharp) {
+    Show();
+    QImage tall(300, 2400, QImage::Format_RGB32);
+    tall.fill(Qt::darkGreen);
+    QTextCursor c(Form->RichEdit1->document());
+    c.insertText(QStringLiteral("before"));
+    c.insertImage(MakeDocumentImageFormat(*Form->RichEdit1->document(), tall, QSizeF(1500, 3000)));
+    QTextImageFormat drawing = MakeDocumentImageFormat(
+        *Form->RichEdit1->document(), QImage(40, 20, QImage::Format_RGB32), QSizeF(40, 20));
+    drawing.setProperty(PictureBlipProperty, QStringLiteral("wrensvg"));
+    drawing.setProperty(PictureDataProperty,
+                        QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='40' "
+                                   "height='20'><rect width='40' height='20'/></svg>"));
+    c.insertImage(drawing);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PathOf("out.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const std::unique_ptr<QTextDocument> copy = Form->RichEdit1->PageCopy(printer);
+    const QTextFrameFormat frame = copy->rootFrame()->frameFormat();
+    const double scale = printer.resolution() / 96.0;
+    const QSizeF area(copy->pageSize().width() - frame.leftMargin() - frame.rightMargin(),
+                      copy->pageSize().height() - frame.topMargin() - frame.bottomMargin());
+    const auto printed = PicturesOf(*copy);
+    ASSERT_EQ(printed.size(), 2u);
+    for (const auto& p : printed) {
+        EXPECT_LE(p.Format.width() * scale, area.width());
+        EXPECT_LE(p.Format.height() * scale, area.height());
+    }
+    EXPECT_NEAR(printed[0].Format.width() / printed[0].Format.height(), 0.5, 0.01);
+    EXPECT_EQ(QSizeF(printed[1].Format.width(), printed[1].Format.height()), QSizeF(40, 20));
+    EXPECT_GE(printed[1].Size.width(), qRound(40 * scale) - 1);
+    // The document itself is as it was.
+    EXPECT_EQ(Pictures()[0].Format.width(), 1500);
+}

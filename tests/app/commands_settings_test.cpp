@@ -2,6 +2,7 @@
 // written by hand are read by the restore rules.
 
 #include "app/window/formstorage.h"
+#include "platform/files.h"
 #include "umain_fixture.h"
 
 #include <QGuiApplication>
@@ -84,6 +85,36 @@ TEST_F(SettingsTest, TheNextWindowComesBackAsTheLastOneClosed) {
     EXPECT_FALSE(Form->isMinimized() || Form->isMaximized());
     EXPECT_EQ(Form->geometry(), normal);
     EXPECT_FALSE(Form->RichEdit1->WordWrap()) << "the switches stay through every run";
+}
+
+// Everything a closing window keeps in wren26.ini reaches it in one replacement: when that
+// write fails (or the program is killed during it), the old settings stay whole, never the new
+// placement beside the old switches; the next close writes them all.
+int WritesToFail = 0;
+bool FailTheNextWrites(TAtomicWriteStep step) {
+    if (step != TAtomicWriteStep::Synced || WritesToFail == 0) return true;
+    --WritesToFail;
+    return false;
+}
+
+TEST_F(SettingsTest, ClosingWritesAllSettingsAtOnceOrNothing) {
+    Show();
+    NextWindow(); // a settings file with every key
+    const QByteArray before = ReadFile(IniPath);
+    ASSERT_EQ(Key("CheckSpellingAsYouType"), "1");
+    Form->CheckSpellingAsYouType1->trigger();
+    Form->Wordwrap1->trigger();
+    WritesToFail = 1;
+    SetAtomicWriteProbe(FailTheNextWrites);
+    Form->close();
+    QCoreApplication::processEvents();
+    SetAtomicWriteProbe(nullptr);
+    EXPECT_EQ(ReadFile(IniPath), before);
+
+    NextWindow();
+    EXPECT_EQ(Key("CheckSpellingAsYouType"), "0");
+    EXPECT_EQ(Key("Wordwrap1_Checked"), "False");
+    EXPECT_FALSE(Form->CheckSpellingAsYouType1->isChecked());
 }
 
 TEST_F(SettingsTest, ValuesWrittenByHandFollowTheRestoreRules) {

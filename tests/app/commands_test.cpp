@@ -6,6 +6,7 @@
 #include "umain_fixture.h"
 
 #include <QDesktopServices>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -270,6 +271,31 @@ TEST_F(CommandsTest, FindSaysInTheStatusBarWhenTheTextIsNotThere) {
     EXPECT_EQ(Selection(), std::make_pair(6, 4));
     EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("Cannot find \"beta\""));
     EXPECT_TRUE(Script->Shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Without any program to open links (no browser on the path), a click says so.
+TEST_F(CommandsTest, ALinkNoProgramOpensSaysSo) {
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    qputenv("PATH", emptyPath.path().toLocal8Bit());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    Show();
+    Form->RichEdit1->OnURLClick(Form->RichEdit1, QStringLiteral("https://example.org/a"),
+                                Qt::LeftButton);
+    qputenv("PATH", path);
+    if (!browser.isNull()) qputenv("BROWSER", browser);
+    if (!defaultBrowser.isNull()) qputenv("DEFAULT_BROWSER", defaultBrowser);
+    ASSERT_EQ(Script->Messages.size(), 1u);
+    EXPECT_TRUE(Script->Messages[0].Text.contains("https://example.org/a"));
+    EXPECT_TRUE(Script->Messages[0].Text.startsWith("No program"));
+    EXPECT_EQ(Script->Messages[0].Buttons, TMsgDlgButtons::mbOK);
 }
 
 } // namespace

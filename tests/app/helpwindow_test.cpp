@@ -46,10 +46,12 @@ TEST(HelpFiles, HoldEveryTopicTheProgramAndTheDialogsName) {
         files[1].second << QString::number(topic);
     for (int topic = 900; topic <= 914; ++topic)
         if (topic != 910) files[1].second << QString::number(topic);
+    // The Options page shows Wren's options only: their topics, and no others.
     for (int topic = 800; topic <= 817; ++topic)
+        if (topic != 810 && topic != 811 && topic != 813) files[1].second << QString::number(topic);
+    for (int topic : {821, 822})
         files[1].second << QString::number(topic);
-    for (int topic : {821, 822, 823, 831, 832, 833, 834})
-        files[1].second << QString::number(topic);
+    const QStringList unshown = {"810", "811", "813", "823", "831", "832", "833", "834"};
 
     THelpWindow window;
     for (const auto& [file, topics] : files) {
@@ -58,19 +60,22 @@ TEST(HelpFiles, HoldEveryTopicTheProgramAndTheDialogsName) {
         for (const QString& topic : topics)
             EXPECT_TRUE(anchors.contains(topic))
                 << file.toStdString() << " #" << topic.toStdString();
+        for (const QString& topic : unshown)
+            EXPECT_FALSE(anchors.contains(topic))
+                << file.toStdString() << " documents #" << topic.toStdString();
     }
 }
 
 TEST(HelpWindow, ShowsAFileAtATopicOrSaysTheFileIsMissing) {
     EnsureApplication();
     THelpWindow window;
-    EXPECT_TRUE(window.ShowTopic(BinDir + "spellchecker.hlp", QStringLiteral("834")));
+    EXPECT_TRUE(window.ShowTopic(BinDir + "spellchecker.hlp", QStringLiteral("822")));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.Browser->source().fragment(), "834");
+    EXPECT_EQ(window.Browser->source().fragment(), "822");
     EXPECT_EQ(QFileInfo(window.Browser->source().toLocalFile()).fileName(), "spellchecker.hlp");
     // A topic near the end of the file: the window has scrolled to it.
     QApplication::processEvents();
-    window.Browser->scrollToAnchor(QStringLiteral("834"));
+    window.Browser->scrollToAnchor(QStringLiteral("822"));
     EXPECT_GT(window.Browser->verticalScrollBar()->value(), 0);
 
     QTemporaryDir dir;

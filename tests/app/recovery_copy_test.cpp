@@ -5,6 +5,7 @@
 #include "app/recovery/recoverycopy.h"
 #include "app/richtext/documentformat.h"
 #include "app/recovery/recoverykeeper.h"
+#include "platform/errors.h"
 #include "umain_fixture.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -66,6 +68,11 @@ protected:
         if (!rtf.isNull()) WriteBytes(copy.RtfPath(), rtf);
     }
 
+    static QByteArray ReadFileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     static void WriteBytes(const QString& path, const QByteArray& data) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -103,6 +110,109 @@ TEST_F(RecoveryCopies, LeftoversWithoutADocumentAreCleanedAndStrangersLeftAlone)
     EXPECT_FALSE(Exists(Folder.filePath("300-00000000000000cc.header")));
     EXPECT_FALSE(Exists(Folder.filePath("300-00000000000000cc.lock")));
     EXPECT_TRUE(Exists(Folder.filePath("notes.rtf")));
+}
+
+// A folder of thousands of copies, more than the process may open files: only the newest few
+// are offered and held, each of the others costs no descriptor, and the next look offers the
+// next newest.
+TEST_F(RecoveryCopies, ManyCopiesOfferTheNewestFewWithoutADescriptorEach) {
+    constexpr int Count = 1500;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-Count);
+    for (int i = 0; i < Count; ++i) {
+        const QString id = QStringLiteral("%1-%2").arg(100 + i).arg(i, 16, 16, QLatin1Char('0'));
+        const QString base = Folder.filePath(id);
+        WriteBytes(base + ".header",
+                   EncodeRecoveryHeader({QStringLiteral("/doc%1.rtf").arg(i), start.addSecs(i)}));
+        WriteBytes(base + ".rtf", "{\\rtf1 x}");
+        QFile rtf(base + ".rtf");
+        ASSERT_TRUE(rtf.open(QIODevice::ReadWrite));
+        rtf.setFileTime(start.addSecs(i), QFileDevice::FileModificationTime);
+    }
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    auto first = FindOrphanCopies(Folder.path());
+    auto second = FindOrphanCopies(Folder.path());
+    ::setrlimit(RLIMIT_NOFILE, &old);
+
+    ASSERT_EQ(first.size(), MaxOfferedCopies);
+    // Oldest first among the newest.
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i]->Header.Name,
+                  QStringLiteral("/doc%1.rtf").arg(Count - int(MaxOfferedCopies) + int(i)));
+    ASSERT_EQ(second.size(), MaxOfferedCopies);
+    EXPECT_EQ(second.back()->Header.Name,
+              QStringLiteral("/doc%1.rtf").arg(Count - int(MaxOfferedCopies) - 1));
+}
+
+// Nothing in the folder is followed through a link: a copy whose document or lock is a link is
+// not offered, one whose header is a link reads as untitled, and a copy that is written again
+// replaces a link put in place of its files instead of writing the file it names.
+TEST_F(RecoveryCopies, LinksInTheFolderAreNeverFollowed) {
+    QTemporaryDir outside;
+    const QString target = outside.filePath("precious.rtf");
+    WriteBytes(target, "{\\rtf1 precious}");
+    const QString header = outside.filePath("header");
+    WriteBytes(header, EncodeRecoveryHeader({target, QDateTime::currentDateTimeUtc()}));
+
+    LeaveCopy("100-00000000000000aa", "/a.rtf", QByteArray());
+    ASSERT_TRUE(QFile::link(target, Folder.filePath("100-00000000000000aa.rtf")));
+    LeaveCopy("200-00000000000000bb", "/b.rtf", "{\\rtf1 b}");
+    QFile::remove(Folder.filePath("200-00000000000000bb.lock"));
+    ASSERT_TRUE(QFile::link(outside.filePath("lock"), Folder.filePath("200-00000000000000bb.lock")));
+    LeaveCopy("300-00000000000000cc", "/c.rtf", "{\\rtf1 c}");
+    QFile::remove(Folder.filePath("300-00000000000000cc.header"));
+    ASSERT_TRUE(QFile::link(header, Folder.filePath("300-00000000000000cc.header")));
+
+    auto found = FindOrphanCopies(Folder.path());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->Id(), "300-00000000000000cc");
+    EXPECT_EQ(found[0]->Header.Name, "untitled");
+    EXPECT_FALSE(Exists(outside.filePath("lock")));
+
+    // The document under a link is refused when read, too.
+    TRecoveryCopy linked(Folder.path(), "100-00000000000000aa");
+    EXPECT_THROW(linked.ReadDocument(), EReadError);
+
+    // Adopted, and its document then swapped for a link: the next copy replaces the link.
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("typed"));
+    doc.setModified(true);
+    TRecoveryKeeper keeper(&doc, Folder.path(), {});
+    keeper.Adopt(std::move(found[0]));
+    QFile::remove(Folder.filePath("300-00000000000000cc.rtf"));
+    ASSERT_TRUE(QFile::link(target, Folder.filePath("300-00000000000000cc.rtf")));
+    keeper.WriteNow();
+    keeper.WaitForWrite();
+    EXPECT_EQ(ReadFileBytes(target), "{\\rtf1 precious}");
+    EXPECT_FALSE(QFileInfo(Folder.filePath("300-00000000000000cc.rtf")).isSymLink());
+    EXPECT_TRUE(ReadFileBytes(Folder.filePath("300-00000000000000cc.rtf")).contains("typed"));
+}
+
+// A copy vouches for the file it names only while that file is as it was when the copy was
+// written: changed, replaced, removed, never stamped, or named by a relative path, it is not.
+TEST_F(RecoveryCopies, TheNamedFileMustBeAsTheCopyFoundIt) {
+    const QString path = Folder.filePath("letter.rtf");
+    WriteBytes(path, "{\\rtf1 old}");
+    const TRecoveryHeader stamped{path, QDateTime::currentDateTimeUtc(), StampOfFile(path)};
+    const std::optional<TRecoveryHeader> back = DecodeRecoveryHeader(EncodeRecoveryHeader(stamped));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->File == stamped.File);
+    EXPECT_TRUE(NamedFileUnchanged(*back));
+
+    const QString missing = Folder.filePath("new.rtf");
+    EXPECT_TRUE(NamedFileUnchanged({missing, {}, StampOfFile(missing)}));
+    EXPECT_FALSE(NamedFileUnchanged({path, {}, std::nullopt}));
+    EXPECT_FALSE(NamedFileUnchanged({"letter.rtf", {}, StampOfFile("letter.rtf")}));
+
+    WriteBytes(path, "{\\rtf1 changed by someone}");
+    EXPECT_FALSE(NamedFileUnchanged(*back));
+    QFile::remove(path);
+    EXPECT_FALSE(NamedFileUnchanged(*back));
+    WriteBytes(missing, "{\\rtf1 made since}");
+    EXPECT_FALSE(NamedFileUnchanged({missing, {}, TFileStamp{}}));
 }
 
 class RecoveryKeeperTest : public RecoveryCopies {

@@ -83,6 +83,35 @@ TEST_F(RecoveryWindowTest, RecoverOpensTheCopyUnderItsNameAndSaveWritesItThere) 
     EXPECT_TRUE(Script->Shown.empty()); // no Save dialog: it had its name
 }
 
+// The file the copy names has changed since the copy was made (another program saved it, or the
+// copy came from elsewhere): Save asks for a name instead of overwriting it, and once saved under
+// a name of the user's, Save goes there without asking.
+TEST_F(RecoveryWindowTest, AChangedFileIsNotOverwrittenBySave) {
+    const QString path = PathOf("letter.rtf");
+    WriteFile(path, "{\\rtf1 first}");
+    LeaveCopy(path, "Dear all");
+    WriteFile(path, "{\\rtf1 changed by another program}");
+    Answers.push_back({TRecoveryAction::Recover, 0});
+    Show();
+    EXPECT_EQ(Form->CurrentFileName, path);
+
+    Script->SaveAnswers.push_back(std::nullopt); // the user cancels
+    Form->Save1->trigger();
+    EXPECT_EQ(Script->Shown, std::vector<std::string>{"save"});
+    EXPECT_EQ(ReadFile(path), "{\\rtf1 changed by another program}");
+    EXPECT_TRUE(Form->RichEdit1->Modified());
+
+    const QString chosen = PathOf("letter2.rtf");
+    Script->SaveAnswers.push_back(TFileDialogResult{chosen, 1});
+    Form->Save1->trigger();
+    EXPECT_TRUE(ReadFile(chosen).contains("Dear all"));
+    EXPECT_EQ(Form->CurrentFileName, chosen);
+    Form->RichEdit1->SetSelText("More ");
+    Form->Save1->trigger();
+    EXPECT_EQ(Script->Shown.size(), 2u); // no third dialog
+    EXPECT_TRUE(ReadFile(chosen).contains("More "));
+}
+
 TEST_F(RecoveryWindowTest, DiscardDeletesOneCopyAndLaterKeepsTheRestForTheNextStart) {
     LeaveCopy(PathOf("a.rtf"), "first");
     LeaveCopy(UntitledName, "second");

@@ -1,3 +1,4 @@
+#include "app/formats/documentio.h"
 #include "app/formats/plaintext.h"
 #include "platform/errors.h"
 #include "tests/app/rtf_testutil.h"
@@ -41,11 +42,12 @@ TEST(PlainText, WritesUtf8WithCrLfAndReadsBack) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath("a.txt");
-    SavePlainTextFile(doc, path);
+    SaveDocumentFile(doc, path, TDocumentFormat::PlainText);
     QTextDocument back;
-    LoadPlainTextFile(path, back);
+    EXPECT_EQ(LoadDocumentFile(path, back), TDocumentFormat::PlainText);
     EXPECT_EQ(back.toPlainText(), QString::fromUtf8("héllo\nsoft\nend"));
-    EXPECT_THROW(SavePlainTextFile(doc, dir.filePath("no/such/dir.txt")), EWrenError);
+    EXPECT_THROW(SaveDocumentFile(doc, dir.filePath("no/such/dir.txt"), TDocumentFormat::PlainText),
+                 EWrenError);
 }
 
 } // namespace

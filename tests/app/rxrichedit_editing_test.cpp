@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 TEST_F(RxRichEditTest, SelectionAndReplacement) {
     Type("Hello world");
@@ -154,4 +155,43 @@ TEST_F(RxRichEditTest, MouseDownComesAfterTheCaretIsPlaced) {
     QApplication::sendEvent(Edit->viewport(), &press);
     EXPECT_EQ(caret, 10);
     EXPECT_EQ(button, Qt::LeftButton);
+}
+
+// In a table Tab goes to the next cell (a new row after the last one) and Shift+Tab back;
+// outside a table it types a tab.
+TEST_F(RxRichEditTest, TabMovesThroughTableCells) {
+    Type("before");
+    QTextCursor c = Edit->textCursor();
+    QTextTable* table = c.insertTable(2, 2);
+    Edit->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(Edit.get(), &event);
+    };
+    const auto cell = [&] {
+        const QTextTableCell at = table->cellAt(Edit->textCursor());
+        return std::make_pair(at.row(), at.column());
+    };
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        std::pair<int, int> Cell;
+        int Rows;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, {0, 1}, 2},    {Qt::Key_Tab, Qt::NoModifier, {1, 0}, 2},
+        {Qt::Key_Tab, Qt::NoModifier, {1, 1}, 2},    {Qt::Key_Tab, Qt::NoModifier, {2, 0}, 3},
+        {Qt::Key_Backtab, Qt::ShiftModifier, {1, 1}, 3}, {Qt::Key_Backtab, Qt::ShiftModifier, {1, 0}, 3},
+        {Qt::Key_Backtab, Qt::ShiftModifier, {0, 1}, 3}, {Qt::Key_Backtab, Qt::ShiftModifier, {0, 0}, 3},
+        {Qt::Key_Backtab, Qt::ShiftModifier, {0, 0}, 3}, // the first cell: stays
+    };
+    for (const auto& step : steps) {
+        press(step.Key, step.Modifiers);
+        EXPECT_EQ(cell(), step.Cell);
+        EXPECT_EQ(table->rows(), step.Rows);
+    }
+    EXPECT_FALSE(Edit->document()->toPlainText().contains(QLatin1Char('\t')));
+    // After the table Tab types a tab.
+    Edit->moveCursor(QTextCursor::End);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(Edit->document()->toPlainText().endsWith(QLatin1Char('\t')));
 }

@@ -54,30 +54,31 @@ TEST_F(RxRichEditTest, RtfRoundTripKeepsTextAndClearsModifiedAndUndo) {
     EXPECT_EQ(Edit->SelStart(), 0);
 }
 
-TEST_F(RxRichEditTest, ExtensionChoosesTheFormatAndAFailedReadIsRetried) {
+// The content decides between RTF and text whatever the name says, and the format read is
+// returned so the file can be written back in it.
+TEST_F(RxRichEditTest, ContentChoosesTheFormatWhateverTheName) {
     const QByteArray rtf = "{\\rtf1\\ansi Hello\\par World}";
     const QByteArray plain = "Just text\r\nsecond";
     struct Case {
         const char* name;
         QByteArray content;
         QString shows;
+        TDocumentFormat format;
     } cases[] = {
-        // A .txt file is always plain text: RTF control words show as text.
-        {"a.txt", rtf, QString::fromLatin1(rtf)},
-        {"b.TXT", plain, "Just text\nsecond"},
-        {"c.rtf", rtf, "Hello\nWorld"},
-        {"d.RTF", rtf, "Hello\nWorld"},
-        // Not RTF: read again as plain text.
-        {"e.rtf", plain, "Just text\nsecond"},
-        {"f.doc", plain, "Just text\nsecond"},
-        {"g", rtf, "Hello\nWorld"},
-        {"h.doc", rtf, "Hello\nWorld"},
+        {"a.txt", rtf, "Hello\nWorld", TDocumentFormat::Rtf},
+        {"b.TXT", plain, "Just text\nsecond", TDocumentFormat::PlainText},
+        {"c.rtf", rtf, "Hello\nWorld", TDocumentFormat::Rtf},
+        {"e.rtf", plain, "Just text\nsecond", TDocumentFormat::PlainText},
+        {"f.doc", plain, "Just text\nsecond", TDocumentFormat::PlainText},
+        {"g", rtf, "Hello\nWorld", TDocumentFormat::Rtf},
+        {"README", plain, "Just text\nsecond", TDocumentFormat::PlainText},
+        {"notes.md", "# Title\n\nSome *words*", "Title\nSome words", TDocumentFormat::Markdown},
     };
     for (const Case& k : cases) {
         const QString path = PathOf(k.name);
         WriteFile(path, k.content);
         Edit->Clear();
-        Edit->LoadFromFile(path);
+        EXPECT_EQ(Edit->LoadFromFile(path), k.format) << k.name;
         EXPECT_EQ(Edit->Text(), k.shows) << k.name;
     }
 }

@@ -7,8 +7,13 @@
 #include "spell/dictionaries/dctwriter.h"
 #include "spell/dictionaries/userdictionary.h"
 #include "spell/engine/spellchecker.h"
+#include "spell/parsers/parser.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QImage>
 #include <QMenu>
 #include <QTextBlock>
@@ -234,6 +239,88 @@ TEST_F(SpellMarksTest, MenuChangesAreOneUndoStepAndReMark) {
     ASSERT_TRUE(Choose(5, IgnoreAllCaption));
     EXPECT_EQ(Marked(), Words{"cat"});
     EXPECT_EQ(Speller->IgnoreAllList().IndexOf("qick"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Runs the event loop until the marks are done or seconds have passed; false on the limit. The
+// limit only keeps a fault from holding the test: a few thousand words take milliseconds.
+bool WaitForMarks(TSpellMarker& marker, int seconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (marker.Pending()) {
+        if (clock.elapsed() > seconds * 1000) return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void TypeKeys(QWidget& target, const QString& keys) {
+    for (const QChar c : keys) {
+        const int key = c == u' ' ? int(Qt::Key_Space) : int(Qt::Key_A) + (c.unicode() - 'a');
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&target, &release);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Typing in rounds with the marks switched off and on between them: marking always comes to
+// its end, and the marks are those of the text as it stands.
+TEST_F(SpellMarksTest, SwitchingTheMarksOffAndOnBetweenRoundsOfTypingEndsMarking) {
+    QString text;
+    for (int i = 0; i < 250; ++i)
+        text += (i % 10 == 9) ? QStringLiteral("the cat sat on a mat qick fox\n")
+                              : QStringLiteral("the cat sat on a mat quick fox ");
+    SetText(text);
+    Edit->show();
+    ASSERT_TRUE(WaitForMarks(*Marker, 20));
+    Edit->setFocus();
+    Edit->SetSelStart(text.size() / 2);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        Marker->SetEnabled(true);
+        ASSERT_TRUE(WaitForMarks(*Marker, 20));
+        TypeKeys(*Edit, QStringLiteral("recieve "));
+        Marker->SetEnabled(false);
+        TypeKeys(*Edit, QStringLiteral("zorpa "));
+    }
+    Marker->SetEnabled(true);
+    ASSERT_TRUE(WaitForMarks(*Marker, 20));
+    std::vector<QString> shown;
+    for (QTextBlock b = Edit->document()->begin(); b.isValid(); b = b.next())
+        for (const TWordStop& mark : Marker->MarksIn(b))
+            shown.push_back(b.text().mid(mark.Start, mark.Length));
+    EXPECT_EQ(shown, Marked());
+}
+
+} // namespace
+
+namespace {
+
+// The spell checker's configuration dialog closed (from a run's Options, with the run's dialog
+// still open, or from the Tools menu): its dictionaries may have changed, every paragraph is
+// judged again.
+TEST_F(SpellMarksTest, ANewConfigurationMarksAnew) {
+    SetText("the qick cat");
+    EXPECT_EQ(Marked(), Words{"qick"});
+    EXPECT_FALSE(Marker->Pending());
+    Speller->NotifyListeners(0, nullptr);
+    EXPECT_TRUE(Marker->Pending());
+    EXPECT_EQ(Marked(), Words{"qick"});
+    // An undo record of a plain Ignore changes no list: nothing to judge again.
+    TUndo ignored(1, 1, 5, 4);
+    Speller->NotifyListeners(1, &ignored);
+    EXPECT_FALSE(Marker->Pending());
+    TUndo added(1, 1, 5, 4);
+    added.Kind = ukAdd;
+    Speller->NotifyListeners(1, &added);
+    EXPECT_TRUE(Marker->Pending());
 }
 
 } // namespace

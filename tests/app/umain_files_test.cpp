@@ -2,7 +2,10 @@
 
 #include "umain_fixture.h"
 
+#include "app/formats/documentformats.h"
+
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -14,6 +17,12 @@
 namespace {
 
 const char* const Question = "Do you want to save your changes?";
+
+// The Save As dialog's entry for a format.
+int EntryOf(TDocumentFormat format) {
+    const std::vector<TDocumentFormat> formats = SaveFormats();
+    return int(std::find(formats.begin(), formats.end(), format) - formats.begin()) + 1;
+}
 
 } // namespace
 
@@ -205,8 +214,7 @@ TEST_F(DocumentFilesTest, OpenLoadsTheChosenFile) {
     Script->OpenAnswers.push_back(Chosen(path));
     Form->openbtn->Click();
     ASSERT_EQ(Script->FileDialogs.size(), 1u);
-    EXPECT_EQ(Script->FileDialogs[0].Filter, "Wren files|*.rtf;*.txt");
-    EXPECT_EQ(Script->FileDialogs[0].DefaultExt, "rtf;txt");
+    EXPECT_EQ(Script->FileDialogs[0].Filter, OpenDialogFilter());
     EXPECT_TRUE(Script->FileDialogs[0].FileMustExist);
     EXPECT_TRUE(IsUsersDocumentsFolder(Script->FileDialogs[0].InitialDir)); // installed layout
     EXPECT_EQ(Form->RichEdit1->Text(), "Dear reader");
@@ -310,7 +318,7 @@ TEST_F(DocumentFilesTest, SaveAsWithRichTextEntry) {
     Script->SaveAnswers.push_back(Chosen(path, 1));
     Form->Saveas1->trigger();
     ASSERT_EQ(Script->FileDialogs.size(), 1u);
-    EXPECT_EQ(Script->FileDialogs[0].Filter, "Rich Text|*.rtf|Plain Text|*.txt");
+    EXPECT_EQ(Script->FileDialogs[0].Filter, SaveDialogFilter());
     EXPECT_EQ(Script->FileDialogs[0].DefaultExt, "rtf");
     EXPECT_TRUE(Script->FileDialogs[0].OverwritePrompt);
     EXPECT_TRUE(Script->FileDialogs[0].InitialDir.isEmpty());
@@ -324,7 +332,11 @@ TEST_F(DocumentFilesTest, SaveAsWithRichTextEntry) {
     EXPECT_TRUE(IsBoldAt(0));
 }
 
+// A known extension says the format, else the chosen entry does. Only plain text converts the
+// document in the window, and only after the user has accepted losing its formatting.
 TEST_F(DocumentFilesTest, SaveAsFormatFollowsTheExtensionAndTheEntry) {
+    const int plainEntry = EntryOf(TDocumentFormat::PlainText);
+    const int rtfEntry = EntryOf(TDocumentFormat::Rtf);
     struct Case {
         const char* name;
         int entry;
@@ -332,24 +344,28 @@ TEST_F(DocumentFilesTest, SaveAsFormatFollowsTheExtensionAndTheEntry) {
         bool formattingKept;
     };
     const Case cases[] = {
-        {"p.rtf", 2, true, false}, // plain-text entry, .rtf name: RTF, but formatting is gone
-        {"r.txt", 1, false, true}, // rich-text entry, .txt name: plain text, formatting kept
-        {"p.TXT", 2, false, false},
-        {"p.doc", 2, false, false}, // other extension after "Plain Text": plain text
-        {"r.doc", 1, true, true},   // other extension after "Rich Text": RTF
+        {"p.rtf", plainEntry, true, true}, // the extension wins over the entry
+        {"r.txt", rtfEntry, false, false},
+        {"p.TXT", plainEntry, false, false},
+        {"p.doc", plainEntry, false, false}, // unknown extension: the entry decides
+        {"r.doc", rtfEntry, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Form->RichEdit1->Clear();
+        Form->New1->trigger();
         Type("Bold words");
         MakeBold(0, 4);
         const QString path = PathOf(c.name);
         Script->SaveAnswers.push_back(Chosen(path, c.entry));
+        if (!c.rtfWritten) Script->MessageAnswers.push_back(TModalResult::mrOk);
+        Script->Messages.clear();
         Form->Saveas1->trigger();
         const QByteArray written = ReadFile(path);
         EXPECT_EQ(written.startsWith("{\\rtf"), c.rtfWritten);
         if (!c.rtfWritten) {
             EXPECT_EQ(PlainFile(path), "Bold words");
+            ASSERT_EQ(Script->Messages.size(), 1u); // what plain text loses, asked first
+            EXPECT_EQ(Script->Messages[0].Buttons, TMsgDlgButtons::mbOKCancel);
         }
         EXPECT_EQ(IsBoldAt(0), c.formattingKept);
         EXPECT_FALSE(Form->RichEdit1->PlainText());
@@ -364,7 +380,8 @@ TEST_F(DocumentFilesTest, UndoBringsTheFormattingBackAfterASaveAsPlainText) {
     Type("Bold words\nnext line");
     MakeBold(0, 4);
     const QString path = PathOf("p.txt");
-    Script->SaveAnswers.push_back(Chosen(path, 2));
+    Script->SaveAnswers.push_back(Chosen(path, EntryOf(TDocumentFormat::PlainText)));
+    Script->MessageAnswers.push_back(TModalResult::mrOk); // bold is lost: yes
     Form->Saveas1->trigger();
     EXPECT_EQ(PlainFile(path), "Bold words\r\nnext line");
     EXPECT_FALSE(IsBoldAt(0));
@@ -394,10 +411,11 @@ TEST_F(DocumentFilesTest, SaveAsFailureShowsTheErrorAndThenSaveAsksAgain) {
     Type("Bold text");
     MakeBold(0, 4);
     const QString path = UnwritablePath("x.txt");
-    Script->SaveAnswers.push_back(Chosen(path, 2));
+    Script->SaveAnswers.push_back(Chosen(path, EntryOf(TDocumentFormat::PlainText)));
+    Script->MessageAnswers.push_back(TModalResult::mrOk); // bold is lost: yes
     Form->Saveas1->trigger();
-    ASSERT_EQ(Script->Messages.size(), 1u);
-    EXPECT_EQ(Script->Messages[0].Text, "Cannot create file " + path + ".");
+    ASSERT_EQ(Script->Messages.size(), 2u);
+    EXPECT_EQ(Script->Messages[1].Text, "Cannot create file " + path + ".");
     EXPECT_EQ(Form->CurrentFileName, "untitled");
     EXPECT_EQ(Caption(), "Wren - untitled");
     EXPECT_TRUE(Form->RichEdit1->Modified());
@@ -405,7 +423,7 @@ TEST_F(DocumentFilesTest, SaveAsFailureShowsTheErrorAndThenSaveAsksAgain) {
 
     // Save of the still untitled document opens the dialog again, in rich-text mode.
     const QString good = PathOf("good.rtf");
-    Script->SaveAnswers.push_back(Chosen(good, 1));
+    Script->SaveAnswers.push_back(Chosen(good, EntryOf(TDocumentFormat::Rtf)));
     Form->Save1->trigger();
     EXPECT_EQ(Script->Shown.back(), "save");
     EXPECT_TRUE(ReadFile(good).startsWith("{\\rtf"));
@@ -419,7 +437,7 @@ TEST_F(DocumentFilesTest, PlainTextReadingRules) {
         const char* shown;
     };
     const Case cases[] = {
-        {"rtf.txt", "{\\rtf1 {\\b x}}", "{\\rtf1 {\\b x}}"}, // control words show as text
+        {"rtf.txt", "{\\rtf1 {\\b x}}", "x"},             // the content says RTF
         {"plain.doc", "just words", "just words"},           // other extension, plain content
         {"lf.txt", "one\ntwo\nthree", "one\ntwo\nthree"},
         {"crlf.txt", "one\r\ntwo\rthree", "one\ntwo\nthree"},

@@ -188,9 +188,10 @@ protected:
 };
 
 // The folder an installed Wren's first Open starts in: the user's documents, or home without one.
+// Where the first Open starts: the working folder (the tests' own here), else the documents.
 inline bool IsUsersDocumentsFolder(const QString& folder) {
     return folder == QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) ||
-           folder == QDir::homePath();
+           folder == QDir::homePath() || folder == QDir::currentPath();
 }
 
 inline TFileDialogResult Chosen(const QString& path, int filterIndex = 1) {

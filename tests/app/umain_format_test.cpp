@@ -3,6 +3,11 @@
 #include "app/window/formstorage.h"
 #include "umain_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
 #include <filesystem>
 
 class FormattingTest : public MainWindowTest {
@@ -265,6 +270,46 @@ TEST_F(FormattingTest, FontDialogSetsStyleNameSizeAndColour) {
     EXPECT_EQ(Edit().Size(), 18);
 }
 
+// OK on the Font dialog as it opened changes nothing: sizes of a mixed selection stay mixed and
+// automatic colour stays automatic; only what was changed in the dialog is written.
+TEST_F(FormattingTest, FontDialogWritesOnlyWhatWasChanged) {
+    Type("small big");
+    Select(6, 3);
+    Edit().SetSize(20);
+    Select(0, 9);
+    const auto formats = [this] {
+        std::vector<QTextCharFormat> all;
+        for (QTextBlock::iterator it = Edit().document()->begin().begin(); !it.atEnd(); ++it)
+            all.push_back(it.fragment().charFormat());
+        return all;
+    };
+    const std::vector<QTextCharFormat> before = formats();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_FALSE(before[0].hasProperty(QTextFormat::ForegroundBrush));
+
+    // The dialog answers with what it was shown.
+    Script->FontAnswers.push_back(std::nullopt);
+    Form->Font1->trigger();
+    ASSERT_EQ(Script->FontPresets.size(), 1u);
+    Script->FontAnswers.push_back(Script->FontPresets[0]);
+    Form->Font1->trigger();
+    EXPECT_EQ(formats(), before);
+
+    // Bold alone: the sizes stay as they were.
+    TFontChoice bolder = Script->FontPresets[1];
+    bolder.Font.setBold(true);
+    Script->FontAnswers.push_back(bolder);
+    Form->Font1->trigger();
+    const std::vector<QTextCharFormat> after = formats();
+    ASSERT_EQ(after.size(), 2u);
+    for (const QTextCharFormat& f : after) {
+        EXPECT_EQ(f.fontWeight(), QFont::Bold);
+        EXPECT_FALSE(f.hasProperty(QTextFormat::ForegroundBrush));
+    }
+    EXPECT_EQ(after[0].fontPointSize(), before[0].fontPointSize());
+    EXPECT_EQ(after[1].fontPointSize(), 20);
+}
+
 TEST_F(FormattingTest, ColourSwatches) {
     Type("colour");
     Select(0, 6);
@@ -369,4 +414,61 @@ TEST_F(FormattingTest, ColourButtonClickComesBeforeItsPressedState) {
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&button, &release);
     EXPECT_EQ(seen.size(), 3u);
+}
+
+// Format menu: the alignments with their shortcuts and bullets, shown on the toolbar as its own
+// buttons would show them.
+TEST_F(FormattingTest, FormatMenuAlignsAndPutsBullets) {
+    Type("a paragraph");
+    const struct {
+        QAction* Item;
+        const char* Keys;
+        int Alignment;
+        QToolButton* Pressed;
+    } cases[] = {
+        {Form->Center1, "Ctrl+E", paCenter, Form->CenterAlign},
+        {Form->AlignRight1, "Ctrl+R", paRightJustify, Form->RightAlign},
+        {Form->Justify1, "Ctrl+J", paJustify, nullptr},
+        {Form->AlignLeft1, "Ctrl+L", paLeftJustify, Form->LeftAlign},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
+        EXPECT_EQ(c.Item->shortcut(), QKeySequence(QString::fromLatin1(c.Keys)));
+        c.Item->trigger();
+        EXPECT_EQ(Edit().Alignment(), c.Alignment);
+        EXPECT_EQ(PressedAlignment(), c.Pressed);
+    }
+    Form->Bullets1->trigger();
+    EXPECT_EQ(Edit().Numbering(), nsBullet);
+    EXPECT_TRUE(Form->BulletsButton->isChecked());
+    Form->Bullets1->trigger();
+    EXPECT_EQ(Edit().Numbering(), nsNone);
+    EXPECT_FALSE(Form->BulletsButton->isChecked());
+}
+
+// F6 takes the keyboard from the text to the toolbar, the colour panel and back; a swatch
+// takes Enter as a click.
+TEST_F(FormattingTest, TheToolbarAndTheColourPanelAreReachedByKeyboard) {
+    Type("colour");
+    Select(0, 6);
+    QAction* next = Form->findChild<QAction*>(QStringLiteral("NextPane1"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->shortcut(), QKeySequence(Qt::Key_F6));
+    Form->RichEdit1->setFocus();
+    next->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), Form->fontlistcb);
+    next->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), Form->Swatches[0]);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(Form->Swatches[0], &right);
+    EXPECT_EQ(QApplication::focusWidget(), Form->Swatches[1]);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Form->Swatches[1], &enter);
+    Select(0, 6);
+    EXPECT_EQ(Edit().Color(), 0x000080); // maroon
+    next->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), Form->RichEdit1);
+    for (QWidget* w : {static_cast<QWidget*>(Form->boldbtn), static_cast<QWidget*>(Form->LeftAlign),
+                       static_cast<QWidget*>(Form->BulletsButton)})
+        EXPECT_NE(w->focusPolicy() & Qt::TabFocus, 0) << w->objectName().toStdString();
 }

@@ -163,6 +163,7 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsHintsShortcutsAndPictures) {
         // Added to the design's menus.
         {f.PrintPreview1, "Print Preview...", "Show the printed pages", {}, false},
         {f.Replace1, "Replace...", "Replace text...", QKeySequence("Ctrl+H"), false},
+        {f.PictureSize1, "Picture Size...", "Set the size of the selected picture", {}, false},
         {f.ZoomIn1, "Zoom In", "Show the text larger", QKeySequence(QKeySequence::ZoomIn), false},
         {f.ZoomOut1, "Zoom Out", "Show the text smaller", QKeySequence(QKeySequence::ZoomOut),
          false},
@@ -171,7 +172,10 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsHintsShortcutsAndPictures) {
     for (const Item& item : items) {
         SCOPED_TRACE(item.caption);
         ASSERT_NE(item.action, nullptr);
-        EXPECT_EQ(item.action->text(), item.caption);
+        // The captions carry a mnemonic: an '&' the menu shows as an underlined letter.
+        QString caption = item.action->text();
+        EXPECT_EQ(caption.count(QLatin1Char('&')), 1) << caption.toStdString();
+        EXPECT_EQ(caption.remove(QLatin1Char('&')), item.caption);
         EXPECT_EQ(item.action->statusTip(), item.hint);
         EXPECT_EQ(item.action->shortcut(), item.shortcut);
         EXPECT_EQ(!item.action->icon().isNull(), item.picture);
@@ -182,10 +186,24 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsHintsShortcutsAndPictures) {
     QStringList menus;
     for (QAction* menu : f.MainMenu1->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "&Tools", "&Help"}));
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "F&ormat", "&Tools", "&Help"}));
+    // Within each menu every item has a mnemonic of its own.
+    for (QAction* menu : f.MainMenu1->actions()) {
+        QStringList letters;
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->isSeparator() || !item->isVisible()) continue;
+            const QString text = item->text();
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << text.toStdString();
+            const QString letter = text.mid(at + 1, 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+            letters << letter;
+        }
+    }
     QStringList fileItems;
     for (QAction* item : f.File1->actions())
-        if (item->isVisible()) fileItems << (item->isSeparator() ? "-" : item->text());
+        if (item->isVisible())
+            fileItems << (item->isSeparator() ? "-" : item->text().remove(QLatin1Char('&')));
     // The recent documents show between the last separator and Exit once there are any.
     EXPECT_EQ(fileItems, QStringList({"New", "Open", "-", "Save", "Save as...", "-", "Print",
                                       "Printer Setup", "Print Preview...", "-", "Exit"}));

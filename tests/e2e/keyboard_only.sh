@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Everyday editing with the keyboard alone: types, formats with Ctrl+B, Ctrl+I and Ctrl+U,
-# replaces a word everywhere with Replace All (Ctrl+H), saves with Ctrl+S, starts a new document,
-# reopens the saved one from the File menu's recent list, changes it, saves again and checks the
-# file.
+# replaces a word everywhere with Replace All (Ctrl+H), centres the paragraph (Ctrl+E), puts a
+# bullet on it from the Format menu, colours the text from the colour panel (F6 takes the
+# keyboard there), opens the spelling options from the Tools menu and takes them, saves with Ctrl+S,
+# starts a new document, reopens the saved one from the File menu's recent list, changes it,
+# saves again and checks the file.
 set -euo pipefail
 wren="$1"
 work="$(mktemp -d)"
@@ -45,6 +47,22 @@ sleep 0.5
 xdotool key Escape
 gone_window '^Replace$'
 
+# Centred (Ctrl+E), with a bullet (Format > Bullets, by its mnemonics).
+menu ctrl+e
+menu alt+o b
+sleep 0.3
+# The whole text maroon: F6 goes to the toolbar, F6 again to the colour panel's first swatch
+# (black); Right moves to maroon, Enter takes it; F6 comes back to the text.
+menu ctrl+a F6 F6 Right Return F6 ctrl+End
+sleep 0.3
+# Tools > Spelling Options..., closed with Enter (OK).
+menu alt+t o
+dialog=$(wait_window '^Spell Check Configuration$')
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool key Return
+gone_window '^Spell Check Configuration$'
+
 # Ctrl+S on an untitled document asks for its name.
 menu ctrl+s
 dialog=$(wait_window '^Save As$')
@@ -74,6 +92,9 @@ grep -q 'Again' "$target" || fail "the reopened document's change is missing"
 grep -Eq '\\b([^a-z]|$)' "$target" || fail "no bold"
 grep -Eq '\\i([^a-z]|$)' "$target" || fail "no italics"
 grep -Eq '\\ul([^a-z]|$)' "$target" || fail "no underline"
+grep -Eq '\\qc([^a-z]|$)' "$target" || fail "not centred"
+grep -Eq '\\ls[1-9]' "$target" || fail "no bullet"
+grep -q '\\red128\\green0\\blue0' "$target" || fail "not maroon"
 echo "saved and reopened: $target"
 INNER
 )

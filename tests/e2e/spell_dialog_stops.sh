@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every stop of a spell check starts clean: nothing of the previous stop's word field, list or
-# buttons is left over. Drives wren's spell dialog under Xvfb through Ignore, Change, Undo Last
-# at a repeated word, Delete, Ignore All and Change, and at every stop first presses Change and
-# Change All blind: with an empty word field both are disabled, so the blind presses must leave
-# the text alone. Checks the saved text word for word.
+# buttons is left over. Drives wren's spell dialog under Xvfb through Change with the likeliest
+# suggestion, which "Replace With" holds at once, Change with a typed word, Undo Last at a
+# repeated word, Delete, Ignore All and Ignore. At each repeated word it first presses Change
+# All blind: there it is disabled, so the blind press must leave the text alone. Checks the saved
+# text word for word.
 #   spell_dialog_stops.sh path/to/wren [picture-folder]
 set -euo pipefail
 wren="$1"
@@ -15,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/bin" "$work/config"
 cp "$wren" "$work/bin/"
-for dict in english.dct british.dct; do
+for dict in english.dct british.dct english.frq british.frq; do
   [ -f "$bin/$dict" ] || { echo "$bin/$dict is missing: build the dictionaries" >&2; exit 1; }
   cp "$bin/$dict" "$work/bin/"
 done
@@ -31,7 +32,7 @@ isolate_user_folders "$work"
 export XDG_DATA_HOME="$work/data"
 export HOME="$work"
 
-# Change and Change All pressed at a fresh stop: both must be disabled (empty word field).
+# Change All pressed at a repeated word: disabled there (its Change button reads Delete).
 blind() {
   xdotool windowfocus --sync "$dialog"
   sleep 0.3
@@ -49,16 +50,17 @@ sleep 0.3
 xdotool key F7
 dialog=$(wait_window '^Spell Check$')
 sleep 1.5
-blind; answer alt+g          # Teh: Ignore
-blind; change_to receive     # recieve
+[ -n "$shots" ] && import -window "$dialog" "$shots/first-suggestion.png"
+answer alt+h                 # Teh: Change, to the likeliest word ready in Replace With
+change_to receive            # recieve
 blind                        # the the: a repeated word
 [ -n "$shots" ] && import -window "$dialog" "$shots/repeated-word.png"
 answer alt+l                 # Undo Last: back at recieve, as it was
-blind; change_to receive     # recieve again: the Change button has its own caption back
+change_to receive            # recieve again: the Change button has its own caption back
 blind; answer alt+d          # the the: Delete
-blind; answer alt+i          # qwerp: Ignore All
-blind; change_to word        # wrod
-blind; answer alt+g          # zorblax: Ignore; the second qwerp is ignored
+answer alt+i                 # qwerp: Ignore All
+change_to word               # wrod
+answer alt+g                 # zorblax: Ignore; the second qwerp is ignored
 done_box=$(wait_window '^Wren$')
 xdotool windowfocus --sync "$done_box"
 xdotool key Return
@@ -74,7 +76,7 @@ INNER
 )
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$inner" e2e "$work" "$shots"
 
-expected='Line one has Teh here.
+expected='Line one has The here.
 We receive mail and the post.
 A qwerp word, a zorblax qwerp.'
 saved="$(tr -d '\r' < "$work/doc.txt")"

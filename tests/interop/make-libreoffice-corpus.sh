@@ -5,18 +5,22 @@
 #   name.reexport.rtf  that RTF opened and exported again
 #   name.docx.rtf      the source exported to DOCX, which is opened and exported as RTF
 # and for each of the three LibreOffice's own text export (name.txt, name.reexport.txt,
-# name.docx.txt; UTF-8). Sources may embed the pictures of the sources folder: "@photo.jpg@" is
+# name.docx.txt; UTF-8). Into tests/data/office/libreoffice/ go the source's direct DOCX and ODT
+# exports (name.docx, name.odt) with LibreOffice's text export of each (name.docx.txt,
+# name.odt.txt). Sources may embed the pictures of the sources folder: "@photo.jpg@" is
 # replaced by that file in base64. The results are committed, so the tests need no LibreOffice.
 #   tests/interop/make-libreoffice-corpus.sh [NAME...]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 tests/interop/deps.sh
 corpus="$PWD/tests/data/rtf/libreoffice"
+office="$PWD/tests/data/office/libreoffice"
 sources="$corpus/sources"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" # a profile of its own, so a running LibreOffice does not interfere
-mkdir -p "$HOME" "$work/src" "$work/docx" "$work/rtf" "$work/reexport" "$work/txt"
+mkdir -p "$HOME" "$work/src" "$work/docx" "$work/rtf" "$work/reexport" "$work/txt" "$work/odt" \
+  "$work/docxtxt" "$work/odttxt" "$office"
 
 # soffice writes OUTDIR/<basename>.<ext> for each file. It starts slowly, so each step converts
 # all files at once; a fresh profile can make the first start fail (exit 81), so files left
@@ -66,6 +70,22 @@ done
 convert_all 'txt:Text (encoded):UTF8' "$work/txt" "${all[@]}"
 for f in "${all[@]}"; do
   cp "$work/txt/$(basename "$f" .rtf).txt" "$corpus/"
+done
+
+# The DOCX and ODT corpus: the source's own exports and their text.
+convert_all "odt:writer8" "$work/odt" "${src[@]}"
+offdocx=() offodt=()
+for name in "${names[@]}"; do
+  cp "$work/docx/$name.docx.docx" "$office/$name.docx"
+  cp "$work/odt/$name.odt" "$office/$name.odt"
+  offdocx+=("$office/$name.docx")
+  offodt+=("$office/$name.odt")
+done
+convert_all 'txt:Text (encoded):UTF8' "$work/docxtxt" "${offdocx[@]}"
+convert_all 'txt:Text (encoded):UTF8' "$work/odttxt" "${offodt[@]}"
+for name in "${names[@]}"; do
+  cp "$work/docxtxt/$name.txt" "$office/$name.docx.txt"
+  cp "$work/odttxt/$name.txt" "$office/$name.odt.txt"
 done
 cd "$corpus"
 for name in "${names[@]}"; do echo "$name: $(du -ch "$name".*rtf | tail -1 | cut -f1)"; done

@@ -3,8 +3,7 @@
 // with the plain text Wren holds (OUTDIR/<name>.txt, one paragraph a line).
 
 #include "app/richtext/documentformat.h"
-#include "app/formats/rtf/rtfreader.h"
-#include "app/formats/rtf/rtfwriter.h"
+#include "app/formats/documentio.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +17,7 @@
 namespace {
 
 void Save(const QTextDocument& doc, const QString& base) {
-    SaveRtfFile(doc, base + ".rtf");
+    SaveDocumentFile(doc, base + ".rtf", TDocumentFormat::Rtf);
     QFile text(base + ".txt");
     text.open(QIODevice::WriteOnly);
     QString plain = doc.toPlainText();
@@ -99,7 +98,7 @@ int main(int argc, char** argv) {
     Save(sample, out + "/sample");
     for (const QString& path : args.mid(1)) {
         QTextDocument doc;
-        LoadRtfFile(path, doc);
+        LoadDocumentFile(path, doc);
         Save(doc, out + "/" + QFileInfo(path).completeBaseName());
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/inifile.h"
 
 #include <cerrno>
@@ -220,57 +221,10 @@ TEST_F(IniFile, LinkedFileIsReplacedThroughTheLink) {
     EXPECT_EQ(TIniFile(real.string()).ReadString("a", "b", ""), "2");
 }
 
-// A save killed between writing its temporary file and the rename leaves that file behind: the
-// next save of the same file removes it. A temporary file that a save in progress holds (here
-// locked through another descriptor), other files' temporaries, and names that only look alike
-// stay.
-TEST_F(IniFile, SaveRemovesItsOwnStaleTemporariesOnly) {
-    Write("[a]\nk=1\n");
-    const std::filesystem::path stale = Folder / ".test.ini.~wren-AbC123";
-    const std::filesystem::path busy = Folder / ".test.ini.~wren-XyZ789";
-    const std::vector<std::filesystem::path> others = {
-        Folder / ".other.ini.~wren-AbC123", // another file's
-        Folder / "test.ini.AbC123",         // not our pattern
-        Folder / ".test.ini.swp",           // an editor's
-        Folder / ".test.ini.~wren-AbC12",   // too short
-    };
-    for (const auto& p : others)
-        std::ofstream(p) << "keep";
-    std::ofstream(stale) << std::string(1000, 'x');
-    std::ofstream(busy) << "in progress";
-    const int held = ::open(busy.c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-
-    WriteFileAtomic(Path, "[a]\nk=2\n");
-    EXPECT_EQ(Read(), "[a]\nk=2\n");
-    EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_TRUE(std::filesystem::exists(busy));
-    for (const auto& p : others)
-        EXPECT_TRUE(std::filesystem::exists(p)) << p;
-    ::close(held);
-    // Nothing of this save stays behind either.
-    std::size_t ours = 0;
-    for (const auto& e : std::filesystem::directory_iterator(Folder))
-        ours += e.path().filename().string().starts_with(".test.ini.~wren-") &&
-                e.path().filename().string().size() == 22;
-    EXPECT_EQ(ours, 1u); // the busy one
-
-    WriteFileAtomic(Path, "[a]\nk=3\n"); // no longer held: removed now
-    EXPECT_FALSE(std::filesystem::exists(busy));
-}
-
-// Special files named as settings, dictionaries or configuration are refused without blocking:
-// a FIFO with no writer once held open() for ever.
-TEST_F(IniFile, SpecialFilesAreNotRead) {
+// A FIFO named as the settings file reads as an empty file, without blocking.
+TEST_F(IniFile, SpecialFileReadsAsEmpty) {
     const std::string fifo = (Folder / "fifo.ini").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string text = "x";
-    EXPECT_FALSE(ReadFileBounded(fifo, 1000, text));
-    EXPECT_TRUE(text.empty());
-    EXPECT_FALSE(ReadFileBounded("/dev/zero", 1000, text));
-    EXPECT_LT(OpenRegularFile(fifo), 0);
-    EXPECT_EQ(errno, EINVAL);
     TIniFile ini(fifo);
     EXPECT_EQ(ini.ReadString("a", "k", "none"), "none");
 }

@@ -28,6 +28,7 @@ const std::unordered_map<std::string_view, TControlWord>& ControlWords() {
         {"fonttbl", {&R::Destination, 0, Dest(TDest::FontTable)}},
         {"colortbl", {&R::Destination, 0, Dest(TDest::ColorTable)}},
         {"pict", {&R::Destination, 0, Dest(TDest::Pict)}},
+        {"wrensvg", {&R::Destination, 0, Dest(TDest::PictSvg)}}, // a picture's SVG drawing
         {"object", {&R::Destination, 0, Dest(TDest::Object)}},
         {"objclass", {&R::Destination, 0, Dest(TDest::ObjClass)}},
         {"objdata", {&R::Destination, 0, Dest(TDest::ObjData)}},

@@ -187,6 +187,9 @@ void TRtfReader::Destination(int, bool, int dest) {
     case TDest::DrawingObject:
         SetDest(InBody() && !FState.InObject ? d : TDest::Skip);
         break;
+    case TDest::PictSvg:
+        SetDest(here == TDest::Pict ? d : TDest::Skip);
+        break;
     case TDest::Object:
         SetDest(InBody() && !FState.InObject ? TDest::Object : TDest::Skip);
         break;
@@ -359,6 +362,12 @@ void TRtfReader::DestinationBytes(std::string_view bytes, bool fromHex) {
             FObject.ObjData.append(bytes.data(), qsizetype(bytes.size()));
         else
             AppendHex(bytes, FObject.ObjData, FObject.HighNibble);
+        break;
+    case TDest::PictSvg:
+        if (fromHex)
+            FPicture.Svg.append(bytes.data(), qsizetype(bytes.size()));
+        else
+            AppendHex(bytes, FPicture.Svg, FPicture.SvgHighNibble);
         break;
     case TDest::ObjClass:
         if (FObject.ClassName.size() < 256)
@@ -703,7 +712,13 @@ void TRtfReader::FinishPicture(bool inObject) {
     if (p.GoalW > 0 && p.GoalH > 0)
         size = QSizeF(p.GoalW * p.ScaleX / 100.0 / 15.0, p.GoalH * p.ScaleY / 100.0 / 15.0);
     QImage image;
-    if (p.Supported && !p.Data.isEmpty()) {
+    // A drawing of our own is drawn from itself at its shown size; its PNG is for other readers.
+    bool drawing = false;
+    if (!p.Svg.isEmpty() && !size.isEmpty()) {
+        image = DecodePicture(p.Svg, TPictureFormat::Svg, BoundPictureSize(size.toSize()));
+        drawing = !image.isNull();
+    }
+    if (image.isNull() && p.Supported && !p.Data.isEmpty()) {
         QSize renderSize = size.toSize();
         if (renderSize.isEmpty() &&
             (p.Format == TPictureFormat::Emf || p.Format == TPictureFormat::Wmf))
@@ -715,7 +730,12 @@ void TRtfReader::FinishPicture(bool inObject) {
         size = QSizeF(std::min(p.PicW, MaxPictureSide), std::min(p.PicH, MaxPictureSide));
     // The bytes as they came, so an unchanged picture is written back as it was.
     TRtfPictureSource source;
-    if (!image.isNull()) {
+    if (drawing) {
+        source.Blip = QString::fromLatin1(SvgPictureBlip);
+        source.Data = p.Svg;
+        source.PicW = p.PicW;
+        source.PicH = p.PicH;
+    } else if (!image.isNull()) {
         switch (p.Format) {
         case TPictureFormat::Png:
             source.Blip = QStringLiteral("pngblip");
@@ -742,6 +762,7 @@ void TRtfReader::FinishPicture(bool inObject) {
         }
     }
     p.Data.clear();
+    p.Svg.clear();
     if (image.isNull()) {
         if (size.isEmpty()) return; // nothing to show
         image = PlaceholderPicture(size.toSize());

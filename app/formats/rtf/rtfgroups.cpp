@@ -523,7 +523,10 @@ TRtfCharFormat TRtfReader::CharFormat() const {
     f.Color = ColorAt(s.Color);
     f.Highlight = ColorAt(s.Highlight);
     f.LinkTarget = s.LinkTarget;
-    f.FieldInstruction = s.FieldInstruction;
+    // A symbol field is its character: other programs show the character of the instruction
+    // and the result both, so only the character is kept.
+    if (!s.FieldInstruction.startsWith(QLatin1String("SYMBOL"), Qt::CaseInsensitive))
+        f.FieldInstruction = s.FieldInstruction;
     return f;
 }
 

@@ -43,6 +43,7 @@ enum class TDest {
     ShapeName,
     ShapeValue,
     DrawingObject,
+    PictSvg, // {\*\wrensvg} in a picture: the SVG drawing that its PNG shows
 };
 
 struct TGroupState {
@@ -110,6 +111,8 @@ struct TPicture {
     QByteArray Data;
     int HighNibble = -1;
     int PicW = 0, PicH = 0, GoalW = 0, GoalH = 0, ScaleX = 100, ScaleY = 100;
+    QByteArray Svg; // the drawing of {\*\wrensvg}
+    int SvgHighNibble = -1;
 };
 
 struct TPendingObject {

@@ -6,7 +6,6 @@
 #include "app/formats/rtf/rtfgroups.h"
 #include "platform/errors.h"
 
-#include <QFile>
 #include <QTextDocument>
 
 bool IsRtf(const QByteArray& data) {
@@ -41,13 +40,4 @@ void ReadRtf(const QByteArray& data, QTextDocument& doc) {
         ReadRtf(data, static_cast<TRtfSink&>(sink));
     }
     doc.setUndoRedoEnabled(undo);
-}
-
-void LoadRtfFile(const QString& path, QTextDocument& doc) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw EReadError("Cannot open file " + path.toStdString());
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError("Cannot read file " + path.toStdString());
-    ReadRtf(data, doc);
 }

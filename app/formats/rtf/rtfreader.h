@@ -26,6 +26,3 @@ void ReadRtf(const QByteArray& data, TRtfSink& sink);
 // Replaces the content of `doc` by the document in `data`. Throws EReadError when `data` is not
 // RTF (the document is then left as it was).
 void ReadRtf(const QByteArray& data, QTextDocument& doc);
-
-// Reads the file at `path` into `doc`; EReadError when it cannot be read or is not RTF.
-void LoadRtfFile(const QString& path, QTextDocument& doc);

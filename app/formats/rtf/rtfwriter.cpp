@@ -4,7 +4,6 @@
 #include "app/formats/rtf/rtfwriterstate.h"
 #include "app/richtext/documentformat.h"
 #include "app/richtext/headerfooter.h"
-#include "platform/qt/qtfiles.h"
 
 #include <QTextDocument>
 #include <QTextList>
@@ -147,8 +146,4 @@ void TRtfWriter::WriteColorTable(std::string& out) {
 QByteArray WriteRtf(const QTextDocument& doc) {
     rtfwrite::TRtfWriter writer(doc);
     return writer.Write();
-}
-
-void SaveRtfFile(const QTextDocument& doc, const QString& path) {
-    WriteFileAtomic(path, WriteRtf(doc));
 }

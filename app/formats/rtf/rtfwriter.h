@@ -13,8 +13,3 @@
 class QTextDocument;
 
 QByteArray WriteRtf(const QTextDocument& doc);
-
-// Writes `doc` to `path` through a temporary file in the same folder that replaces the old file
-// only when complete. Throws ECreateError when the file cannot be created, EWriteError when it
-// cannot be written.
-void SaveRtfFile(const QTextDocument& doc, const QString& path);

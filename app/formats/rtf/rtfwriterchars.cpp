@@ -57,8 +57,11 @@ TCharState TRtfWriter::StateOf(const QTextCharFormat& f) {
     s.Caps = f.fontCapitalization();
     const QStringList families = f.fontFamilies().toStringList();
     s.Font = families.isEmpty() || families.front().isEmpty() ? 0 : FontIndex(families.front());
-    s.HalfPoints = f.fontPointSize() > 0 ? std::clamp(qRound(f.fontPointSize() * 2), 2, 3276)
-                                         : FDefaultHalfPoints;
+    // A size relative to the document's font (a heading from HTML) is written as shown: the
+    // document's format resolves it, and it wins over any size beside it.
+    const double points = f.hasProperty(QTextFormat::FontSizeAdjustment) ? f.font().pointSizeF()
+                                                                           : f.fontPointSize();
+    s.HalfPoints = points > 0 ? std::clamp(qRound(points * 2), 2, 3276) : FDefaultHalfPoints;
     s.Color = f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
                   ? ColorIndex(f.foreground().color())
                   : 0;

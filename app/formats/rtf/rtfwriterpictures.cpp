@@ -1,6 +1,8 @@
 // The RTF writer's pictures (their bytes as read, else PNG) and objects (OLE 1 data with the
-// picture as the result).
+// picture as the result). An SVG drawing is written as Wren's own destination {\*\wrensvg ...}
+// that other readers skip, beside a PNG of it at print resolution that they show.
 
+#include "app/formats/pictures.h"
 #include "app/formats/rtf/rtfwriterole.h"
 #include "app/formats/rtf/rtfwriterstate.h"
 #include "app/richtext/documentformat.h"
@@ -13,6 +15,17 @@
 
 namespace rtfwrite {
 
+namespace {
+
+// The PNG that stands for a drawing: three times its shown size (some 300 per inch), bounded.
+QImage DrawingForOtherReaders(const QByteArray& svg, double w, double h, const QImage& shown) {
+    const QSize size = BoundPictureSize(QSize(qRound(w * 3), qRound(h * 3)), 3000);
+    const QImage image = size.isEmpty() ? QImage() : DecodePicture(svg, TPictureFormat::Svg, size);
+    return image.isNull() ? shown : image;
+}
+
+} // namespace
+
 // The picture part of a picture or object: its bytes as read when it came from a file,
 // else PNG, with its shown size in twips.
 void TRtfWriter::WritePict(const QTextImageFormat& format, const QImage& image) {
@@ -21,12 +34,14 @@ void TRtfWriter::WritePict(const QTextImageFormat& format, const QImage& image) 
     const double h = format.height() > 0 ? format.height() : image.height();
     const QByteArray source = format.property(PictureDataProperty).toByteArray();
     const QString blip = format.stringProperty(PictureBlipProperty);
-    const bool original = !source.isEmpty() && !blip.isEmpty() && blip.size() < 20 &&
+    const bool drawing = !source.isEmpty() && blip == QLatin1String(SvgPictureBlip);
+    const bool original = !drawing && !source.isEmpty() && !blip.isEmpty() && blip.size() < 20 &&
                           std::all_of(blip.begin(), blip.end(), [](QChar c) {
                               return c.isLetterOrNumber() && c.unicode() < 0x80;
                           });
     o += "{\\pict\\picscalex100\\picscaley100";
-    QSize picSize = image.size();
+    const QImage png = drawing ? DrawingForOtherReaders(source, w, h, image) : image;
+    QSize picSize = png.size();
     if (original) {
         const QSize given = format.property(PictureSourceSizeProperty).toSize();
         if (given.width() > 0 && given.height() > 0) picSize = given;
@@ -35,17 +50,23 @@ void TRtfWriter::WritePict(const QTextImageFormat& format, const QImage& image) 
     AppendInt(o, "\\pich", picSize.height());
     AppendInt(o, "\\picwgoal", std::clamp(qRound(w * 15), 1, 31680));
     AppendInt(o, "\\pichgoal", std::clamp(qRound(h * 15), 1, 31680));
+    if (drawing) {
+        o += "{\\*\\";
+        o += SvgPictureBlip;
+        AppendHexData(o, source);
+        o += '}';
+    }
     if (original) {
         o += '\\';
         o += blip.toStdString();
         AppendHexData(o, source);
     } else {
-        QByteArray png;
-        QBuffer buffer(&png);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        png.save(&buffer, "PNG");
         o += "\\pngblip";
-        AppendHexData(o, png);
+        AppendHexData(o, bytes);
     }
     o += '}';
 }

@@ -198,7 +198,7 @@ TEST_F(CheckRunTest, IgnoreAllAndItsUndo) {
 }
 
 TEST_F(CheckRunTest, AddWritesTheUserDictionaryAtTheEnd) {
-    std::string text = "qzx cat qzx Qzx";
+    std::string text = "qzx cat qzx a Qzx";
     Speller->CheckRunString(text);
     ASSERT_NE(Speller->CurrentUserDictionary(), nullptr);
     Dialog->Press(acAdd); // the later qzx and, through its lower case, Qzx pass

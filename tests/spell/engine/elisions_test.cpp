@@ -48,7 +48,7 @@ TEST_F(ElisionsTest, ElidedWordsAreKnownWhenTheirPartsAre) {
     const TCase cases[] = {
         // Elisions the list holds, and those of the table, in any case.
         {"l'enfant d'accord C'est L'\311cole L'ENFANT l'Europe", {}},
-        {"qu'il Qu'il jusqu'au qu'aujourd'hui", {}},
+        {"qu'il jusqu'au Qu'il qu'aujourd'hui", {}},
         // Alone at a line's end, the word following on the next line.
         {"enfant l'\nenfant qu'\nil d'\n", {}},
         // A misspelt or unknown rest; a consonant after the elision; no elision of the language.

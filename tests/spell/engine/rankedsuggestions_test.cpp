@@ -54,6 +54,29 @@ TEST_F(RankedSuggestionsTest, TheLikeliestWordComesFirst) {
     EXPECT_TRUE(Speller->ImmediateSuggestionsFor("jmpus").Empty());
 }
 
+// The dialog lists the dictionaries' near words alphabetically unless the host asks for the
+// ranked order; with AutoSelectFirst the likeliest is then ready in the word field for Change.
+TEST_F(RankedSuggestionsTest, TheDialogListsThemInRankedOrderWhenAskedTo) {
+    std::string text = "Teh cat";
+    Speller->AutoSelectFirst = true;
+    Speller->CheckRunString(text);
+    ASSERT_TRUE(Speller->Running());
+    ASSERT_GT(Dialog->Suggestions().Count(), 1);
+    EXPECT_NE(Dialog->Suggestions()[0], "The"); // alphabetical: "Tea" comes first
+    Dialog->Press(acCancel);
+
+    Speller->RankSuggestions = true;
+    Speller->CheckRunString(text);
+    ASSERT_TRUE(Speller->Running());
+    ASSERT_GT(Dialog->Suggestions().Count(), 1);
+    EXPECT_EQ(Dialog->Suggestions()[0], "The");
+    EXPECT_EQ(Dialog->WordEdit.Text(), "The");
+    EXPECT_TRUE(Dialog->IsEnabled(ciChange));
+    Dialog->Press(acChange);
+    EXPECT_FALSE(Speller->Running());
+    EXPECT_EQ(text, "The cat");
+}
+
 TEST_F(RankedSuggestionsTest, WordsRunTogetherAreSplitIntoCommonWords) {
     const std::pair<const char*, const char*> cases[] = {{"alot", "a lot"}, {"aswell", "as well"}};
     for (const auto& [typed, split] : cases) {

@@ -25,6 +25,7 @@ TEST(SpellCheckerDefaults, PublishedProperties) {
     EXPECT_EQ(s.MaxSuggestions(), 50);
     EXPECT_EQ(s.MaxUndo(), 20);
     EXPECT_FALSE(s.AutoSelectFirst);
+    EXPECT_FALSE(s.RankSuggestions);
     EXPECT_EQ(s.SelectionBehavior, sbAvoid);
     EXPECT_EQ(s.InitialPosition, ipAvoidControl);
     EXPECT_TRUE(s.WaitForCompletion);
@@ -274,6 +275,31 @@ TEST_F(SpellCheckerTest, AFileListedManyTimesIsOpenedOnce) {
     ASSERT_EQ(Speller->MainDictionaries().size(), 1u);
     ASSERT_EQ(Speller->UserDictionaries().size(), 1u);
     EXPECT_EQ(Speller->CurrentUserDictionary(), Speller->UserDictionaries()[0].get());
+    EXPECT_TRUE(Speller->IsKnownWord("qzx"));
+    EXPECT_TRUE(Speller->IsKnownWord("cat"));
+}
+
+// A configuration listing a great many different dictionaries: each listed entry costs one
+// look-up, so loading stays in proportion to the list (looking each up in the list so far once
+// kept wrenspell busy for minutes). Every file is opened once, in the listed order.
+TEST_F(SpellCheckerTest, AVeryLongListOfDictionariesLoadsInProportion) {
+    Speller.reset();
+    constexpr int Users = 150000;
+    std::string cfg =
+        "[spell]\nID=1\nU_MU_DCT_ListCount=1\nU_MU_DCT_0=T" + Dir.File("english.dct") + "\n";
+    cfg += "M_DCT_ListCount=1\nM_DCT_0=Test\nU_DCT_ListCount=" + std::to_string(Users + 1) + "\n";
+    for (int i = 0; i < Users; ++i)
+        cfg += "U_DCT_" + std::to_string(i) + "=T" + Dir.File("u" + std::to_string(i) + ".udt") +
+               "\n";
+    cfg += "U_DCT_" + std::to_string(Users) + "=T" + Dir.File("u7.udt") + "\nUserIndex=" +
+           std::to_string(Users) + "\n";
+    WriteFile(Dir.File("SPELL.CFG"), cfg);
+    WriteFile(Dir.File("u7.udt"), "[Added]\nIGN_ListCount=1\nIGN_0=qzx\n");
+    Speller = MakeSpeller();
+    Speller->SetAlwaysActive(true);
+    ASSERT_EQ(Speller->UserDictionaries().size(), size_t(Users));
+    EXPECT_EQ(Speller->UserDictionaries()[7]->FileName(), Dir.File("u7.udt"));
+    EXPECT_EQ(Speller->CurrentUserDictionary(), Speller->UserDictionaries()[7].get());
     EXPECT_TRUE(Speller->IsKnownWord("qzx"));
     EXPECT_TRUE(Speller->IsKnownWord("cat"));
 }

@@ -76,7 +76,8 @@ TEST_F(TextJudgeTest, ParagraphsJudgedOneByOneAgreeWithOneRunOnALongRealText) {
     for (std::string line; std::getline(lines, line);) {
         for (std::string& word : Found(line, before))
             paragraphWise.push_back(word);
-        if (std::string last = Speller->LastWordOf(line); !last.empty()) before = last;
+        // A blank line is white space between two words; any other line ends with its own.
+        if (line.find_first_not_of(" \t\r") != std::string::npos) before = Speller->LastWordOf(line);
     }
     std::vector<std::string> stops;
     std::string runText = text;

@@ -81,8 +81,6 @@ TEST_F(WordCheckTest, AffixListsFromTheProperties) {
 }
 
 TEST_F(WordCheckTest, RepeatedWords) {
-    EXPECT_EQ(Stops("the the cat"), (std::vector<std::string>{"=the"}));
-    EXPECT_EQ(Stops("The the cat"), (std::vector<std::string>{}));
     // Not found words are reported as not found even when repeated.
     EXPECT_EQ(Stops("teh teh"), (std::vector<std::string>{"teh", "teh"}));
     // Numbers and upper-case words accepted by the options are never repeated words.
@@ -93,6 +91,85 @@ TEST_F(WordCheckTest, RepeatedWords) {
     EXPECT_EQ(Stops("the <b>the</b> cat"), (std::vector<std::string>{}));
     Speller->Configuration()->Options.Exclude(soRepeated);
     EXPECT_EQ(Stops("the the cat"), (std::vector<std::string>{}));
+}
+
+// Digits are no word characters here, as in the English dictionary: a number between two words
+// is skipped by the parser, not given as a word.
+class RepeatedWordTest : public TEngineTest {
+protected:
+    std::string Letters() const override {
+        return "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'";
+    }
+
+    // The stops of a run over a character buffer and over a multi-line control.
+    std::vector<std::string> StopsInBuffer(const std::string& text) {
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.resize(text.size() + 16, 0);
+        Speller->CheckRunBuffer(buffer.data(), buffer.size());
+        return StopsOfRun();
+    }
+    std::vector<std::string> StopsInMemo(const std::string& text) {
+        TTestMemo memo(text);
+        Speller->CheckRunControl(&memo);
+        return StopsOfRun();
+    }
+    std::vector<std::string> StopsOfRun() {
+        std::vector<std::string> stops;
+        for (int guard = 0; Speller->Running() && guard < 100; ++guard) {
+            const bool repeated = Dialog->Captions[15] == "Repeated Word:";
+            stops.push_back((repeated ? "=" : "") + Speller->CurrentWord());
+            Dialog->Press(acIgnore);
+        }
+        return stops;
+    }
+};
+
+TEST_F(RepeatedWordTest, OnlyWhiteSpaceBetweenAndTheFirstLettersCaseIgnored) {
+    struct TCase {
+        const char* Text;
+        std::vector<std::string> Stops;
+    };
+    using W = std::vector<std::string>;
+    const TCase cases[] = {
+        {"the the cat", W{"=the"}},
+        {"The the cat", W{"=the"}},   // a sentence's start
+        {"a cat. Cat a", W{}},        // a full stop between
+        {"the The cat", W{"=The"}},
+        {"THE the cat", W{}},         // more than the first letter differs
+        {"the tHE cat", W{}},
+        {"cat 2 (cat", W{}},          // a number and a bracket between
+        {"cat, cat", W{}},
+        {"the - the", W{}},
+        {"the (the)", W{}},
+        {"cat 'cat'", W{}},
+        {"the\tthe", W{"=the"}},
+        {"the\r\nthe", W{"=the"}}, // a line end
+        {"the\n\n  the", W{"=the"}},
+        {"the\xA0the", W{"=the"}},   // the no-break space
+        {"cat sat sat. Sat", W{"=sat"}},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Stops(c.Text), c.Stops) << "string: " << c.Text;
+        EXPECT_EQ(StopsInBuffer(c.Text), c.Stops) << "buffer: " << c.Text;
+        EXPECT_EQ(StopsInMemo(c.Text), c.Stops) << "memo: " << c.Text;
+        std::vector<std::string> marked;
+        const std::string text = c.Text;
+        for (const TWordStop& stop : Speller->FindStops(text))
+            marked.push_back((stop.Kind == TWordStop::TKind::Repeated ? "=" : "") +
+                             text.substr(stop.Start, stop.Length));
+        EXPECT_EQ(marked, c.Stops) << "marks: " << c.Text;
+    }
+}
+
+// The word before a paragraph, for its first word's marks, and the word before a resumed run.
+TEST_F(RepeatedWordTest, TheLastWordOfATextIsOneOnlyWhiteSpaceFollows) {
+    EXPECT_EQ(Speller->LastWordOf("see the cat"), "cat");
+    EXPECT_EQ(Speller->LastWordOf("see the cat \t"), "cat");
+    EXPECT_EQ(Speller->LastWordOf("see the cat 2"), "");
+    EXPECT_EQ(Speller->LastWordOf("see the cat."), "");
+    // The first word of the next paragraph after each.
+    EXPECT_EQ(Speller->FindStops("cat sat", Speller->LastWordOf("see the cat 2")).size(), 0u);
+    EXPECT_EQ(Speller->FindStops("cat sat", Speller->LastWordOf("see the cat")).size(), 1u);
 }
 
 TEST_F(WordCheckTest, AddressesAreAccepted) {
