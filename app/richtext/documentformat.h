@@ -57,6 +57,31 @@ enum TDocumentProperty {
     DoubleUnderlineProperty = QTextFormat::UserProperty + 9,
     // On a block format: the block continues the previous block's paragraph (longparagraphs.h).
     SoftBreakProperty = QTextFormat::UserProperty + 10,
+
+    // ---- Structure that word processors' files carry beyond Qt's model --------------------------
+    // Tables keep their cells' borders and shading in Qt's own QTextTableCellFormat properties
+    // (TableCellTopBorder..., TableCellTopBorderStyle..., TableCellTopBorderBrush..., background):
+    // a cell with none of the border properties and a table of border 0 have no lines at all.
+    // A table whose format has a border > 0 and whose cells say nothing has a grid (Insert Table).
+    //
+    // On a block format: the block starts a new section on a new page, whose page is described
+    // by a QList<int> {paper width, paper height, margin left, right, top, bottom, landscape (0/1)}
+    // in twips, 0 where unknown.
+    SectionPageSetupProperty = QTextFormat::UserProperty + 11,
+    // On a character format: the text is the shown result of a field whose instruction
+    // ("PAGE", "DATE \@ \"d MMMM yyyy\"", "SYMBOL 183 \f \"Symbol\"") this QString holds; runs next
+    // to each other with the same instruction are one field's result.
+    FieldInstructionProperty = QTextFormat::UserProperty + 12,
+    // On a footnote's mark (FootnoteProperty): true when the note is an endnote, numbered apart
+    // from the footnotes (i, ii, iii...).
+    EndnoteProperty = QTextFormat::UserProperty + 13,
+    // On a picture's image format: the picture floated over the text in the file it came from; a
+    // QList<int> {left, top, right, bottom} of its frame in twips from its anchor, so a save writes
+    // it floating again. Shown in the text at its anchor.
+    FloatingPositionProperty = QTextFormat::UserProperty + 14,
+    // On a QTextFrame's format: the frame is a text box (\shptxt) kept in the text at its anchor;
+    // FloatingPositionProperty on the frame format gives where it floated.
+    TextBoxProperty = QTextFormat::UserProperty + 15,
 };
 
 // Paper size and margins in twips; 0 where unknown (the printer's own then apply).

@@ -1,5 +1,6 @@
 #include "app/richtext/documentprinting.h"
 
+#include "app/richtext/headerfooterprinting.h"
 #include "app/richtext/picturesizes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -101,6 +102,7 @@ void PrintDocument(const QTextDocument& doc, QPrinter& printer) {
     for (int index = 0; index < pages; ++index) {
         if (index > 0 && !printer.newPage()) break;
         PaintPrintedPage(painter, *laidOut, index, page);
+        PaintHeaderFooter(painter, doc, printer, index, pages, page);
     }
     painter.end();
 }

@@ -1,5 +1,6 @@
 // Print, the toolbar's Print and Printer Setup through the main window.
 
+#include "app/formats/rtf/rtfreader.h"
 #include "app/window/colorbutton.h"
 #include "commands_fixture.h"
 
@@ -25,6 +26,20 @@ QString PdfText(const QString& path, int* pages = nullptr) {
     }
     if (pages) *pages = int(result.size());
     return result.join(QLatin1Char(' ')).simplified();
+}
+
+// The text of each page of a PDF file, blanks collapsed.
+QStringList PdfPages(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
+    for (QString& page : pages)
+        page = page.simplified();
+    while (!pages.isEmpty() && pages.back().isEmpty())
+        pages.removeLast();
+    return pages;
 }
 
 // Every page of a PDF file, blank ones too, as pdfinfo counts them; -1 when it cannot.
@@ -89,6 +104,33 @@ TEST_F(PrintTest, PrintsTheWholeDocumentToTheChosenPdfFile) {
     EXPECT_EQ(Script->Messages[0].Title, "Wren");
     EXPECT_EQ(Script->Messages[0].Type, TMsgDlgType::mtError);
     EXPECT_TRUE(Script->Messages[0].Text.endsWith(QLatin1Char('.')));
+}
+
+// A document's headers and footers print on every page: the first page's own on the first,
+// the running ones after it, with the page's number where the footer has a page field.
+TEST_F(PrintTest, HeadersAndFootersPrintOnEveryPage) {
+    Show();
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\titlepg"
+                     "{\\headerf \\pard\\qc Title page head\\par}"
+                     "{\\header \\pard\\qr Running head\\par}"
+                     "{\\footer \\pard\\qc Folio {\\field{\\*\\fldinst PAGE }{\\fldrslt 9}}\\par}";
+    for (int i = 1; i <= 120; ++i)
+        rtf += "\\pard Body line " + QByteArray::number(i) + "\\par";
+    rtf += "}";
+    ReadRtf(rtf, *Form->RichEdit1->document());
+    ChoosePdf(PathOf("headers.pdf"));
+    Form->Print1->trigger();
+    const QStringList pages = PdfPages(PathOf("headers.pdf"));
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < int(pages.size()); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QString& page = pages[i];
+        EXPECT_EQ(page.contains("Title page head"), i == 0) << page.toStdString();
+        EXPECT_EQ(page.contains("Running head"), i > 0) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString("Folio %1").arg(i + 1))) << page.toStdString();
+        EXPECT_FALSE(page.contains("Folio 9")) << page.toStdString();
+    }
+    EXPECT_TRUE(pages.back().contains("Body line 120"));
 }
 
 // Page margins and orientation from Printer Setup: no blank page, no line lost or printed twice

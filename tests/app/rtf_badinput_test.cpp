@@ -75,9 +75,13 @@ TEST(RtfBadInput, HundredThousandDeepNesting) {
     QByteArray rtf = "{\\rtf1 ";
     rtf += QByteArray(depth, '{') + "\\b deep" + QByteArray(depth, '}') + " after}";
     EXPECT_EQ(ReadText(rtf), "deep after");
-    // Never closed; below the cap groups are flat, so a buried destination is read as text.
-    QByteArray open = "{\\rtf1 " + QByteArray(depth, '{') + "{\\*\\unknown hidden}text";
-    EXPECT_EQ(ReadText(open), "hiddentext");
+    // Never closed, and past the deepest group whose state is kept: a buried destination is
+    // still skipped, and what follows its end is read again.
+    for (const int deeper : {depth, depth * 3}) {
+        QByteArray open = "{\\rtf1 " + QByteArray(deeper, '{') +
+                          "{\\*\\unknown hidden{\\b more}}text{\\fonttbl{\\f0 X;}}.";
+        EXPECT_EQ(ReadText(open), "text.");
+    }
 }
 
 TEST(RtfBadInput, BinaryCountsAreBoundedByTheData) {

@@ -37,4 +37,26 @@ TEST(RtfReader, Corpus) {
     }
 }
 
+// Outlook's RTF around HTML opens a group for every element and closes it at the element's end:
+// a long message nests thousands deep, and each HTML tag stays in a skipped {\*\htmltag} group.
+TEST(RtfReader, OutlookMessageNestedThousandsDeepShowsItsTextNotTags) {
+    for (const int depth : {10, 2700, 5000}) {
+        SCOPED_TRACE(depth);
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 \\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                         "{\\*\\htmltag19 <html>}{\\*\\htmltag50 <body>}\\htmlrtf {\\htmlrtf0 ";
+        for (int i = 0; i < depth; ++i)
+            rtf += "{\\*\\htmltag96 <div style=\"margin:0\">}\\htmlrtf {\\htmlrtf0 ";
+        rtf += "{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 Deep text\\htmlrtf\\par}\\htmlrtf0"
+               "{\\*\\htmltag72 </p>}";
+        for (int i = 0; i < depth; ++i)
+            rtf += "{\\*\\htmltag104 </div>}\\htmlrtf }\\htmlrtf0 ";
+        rtf += "{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 After\\htmlrtf\\par}\\htmlrtf0"
+               "{\\*\\htmltag58 </body>}\\htmlrtf }\\htmlrtf0 {\\*\\htmltag27 </html>}}";
+        EnsureQtApplication();
+        QTextDocument doc;
+        ReadRtf(rtf, doc);
+        EXPECT_EQ(doc.toPlainText().trimmed(), "Deep text\nAfter");
+    }
+}
+
 } // namespace

@@ -52,6 +52,38 @@ TEST(RtfTables, ReadAsTablesAndWrittenBack) {
     }
 }
 
+// Layout tables of letters and forms have no lines; a save must not give them a grid.
+TEST(RtfTables, BorderlessTableAtTheStartStaysBorderlessAndFirst) {
+    EnsureQtApplication();
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\trowd\\trgaph108\\trleft-108"
+        "\\clbrdrt\\brdrnone\\clbrdrl\\brdrnone\\clbrdrb\\brdrnone\\clbrdrr\\brdrnone\\cellx4320"
+        "\\cellx8640\\pard\\plain\\intbl Name\\cell Address\\cell\\row\\pard Below.\\par}";
+    QTextDocument doc;
+    ReadRtf(rtf, doc);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : "written and read again");
+        QTextTable* table = FirstTable(doc);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->format().border(), 0);
+        for (int c = 0; c < 2; ++c) {
+            const QTextTableCellFormat cf = table->cellAt(0, c).format().toTableCellFormat();
+            EXPECT_FALSE(cf.hasProperty(QTextFormat::TableCellTopBorder) ||
+                         cf.hasProperty(QTextFormat::TableCellLeftBorder) ||
+                         cf.hasProperty(QTextFormat::TableCellBottomBorder) ||
+                         cf.hasProperty(QTextFormat::TableCellRightBorder));
+        }
+        const QByteArray written = WriteRtf(doc);
+        EXPECT_FALSE(written.contains("\\clbrdr")) << written.constData();
+        // Nothing comes before the table: no empty paragraph above it.
+        const qsizetype body = written.indexOf("\\pard\\plain ");
+        ASSERT_GE(body, 0);
+        EXPECT_TRUE(written.mid(body + 12).trimmed().startsWith("\\trowd")) << written.constData();
+        doc.clear();
+        ReadRtf(written, doc);
+    }
+}
+
 TEST(RtfTables, DamagedRowsStayBounded) {
     EnsureQtApplication();
     QByteArray rtf = "{\\rtf1\\trowd";

@@ -3,12 +3,15 @@
 // a document's text and formatting that corpus files and round trips compare.
 
 #include "app/richtext/documentformat.h"
+#include "app/richtext/headerfooter.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextCursor>
 #include <QTextList>
+#include <QTextTable>
 #include <string>
 
 inline void EnsureQtApplication() {
@@ -44,6 +47,39 @@ inline QString DumpCharFormat(const QTextCharFormat& f) {
     if (f.hasProperty(QTextFormat::ForegroundBrush)) parts << "color=" + DumpColor(f.foreground());
     if (f.hasProperty(QTextFormat::BackgroundBrush))
         parts << "highlight=" + DumpColor(f.background());
+    if (f.hasProperty(FieldInstructionProperty))
+        parts << "field=[" + f.stringProperty(FieldInstructionProperty) + "]";
+    if (f.hasProperty(FootnoteProperty))
+        parts << QString(f.boolProperty(EndnoteProperty) ? "endnote=[" : "footnote=[") +
+                     f.stringProperty(FootnoteProperty) + "]";
+    if (f.hasProperty(FloatingPositionProperty)) {
+        QStringList edges;
+        for (int v : f.property(FloatingPositionProperty).value<QList<int>>())
+            edges << QString::number(v);
+        parts << "floating=" + edges.join(',');
+    }
+    return parts.join(' ');
+}
+
+// A table cell's place, span, borders (top, left, bottom, right in pixels) and shading, and how
+// deep its table is, on the line before its first paragraph.
+inline QString DumpCell(const QTextTableCell& cell, int depth) {
+    QStringList parts{QString("C%1 %2,%3").arg(depth).arg(cell.row()).arg(cell.column())};
+    if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+        parts << QString("span=%1x%2").arg(cell.rowSpan()).arg(cell.columnSpan());
+    const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    const QTextFormat::Property sides[] = {
+        QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+        QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
+    QStringList borders;
+    bool any = false;
+    for (const QTextFormat::Property side : sides) {
+        const double width = cf.hasProperty(side) ? cf.doubleProperty(side) : 0;
+        any = any || width > 0;
+        borders << QString::number(width, 'g', 3);
+    }
+    if (any) parts << "borders=" + borders.join(',');
+    if (cf.hasProperty(QTextFormat::BackgroundBrush)) parts << "shade=" + DumpColor(cf.background());
     return parts.join(' ');
 }
 
@@ -51,6 +87,21 @@ inline QString DumpDocument(const QTextDocument& doc) {
     QString out;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat bf = block.blockFormat();
+        QTextCursor at(block);
+        if (QTextTable* table = at.currentTable()) {
+            const QTextTableCell cell = table->cellAt(block.position());
+            if (cell.firstCursorPosition().block() == block) {
+                int depth = 0;
+                for (QTextFrame* f = table; f; f = f->parentFrame())
+                    depth += qobject_cast<QTextTable*>(f) ? 1 : 0;
+                out += DumpCell(cell, depth) + "\n";
+            }
+        }
+        for (QTextFrame* f = at.currentFrame(); f && f != doc.rootFrame(); f = f->parentFrame())
+            if (f->format().hasProperty(TextBoxProperty) && f->firstPosition() == block.position()) {
+                out += "TEXTBOX\n";
+                break;
+            }
         QStringList parts{"P"};
         const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
         if (a & Qt::AlignRight)
@@ -62,6 +113,13 @@ inline QString DumpDocument(const QTextDocument& doc) {
         if (bf.leftMargin() != 0) parts << "left=" + QString::number(bf.leftMargin(), 'g', 5);
         if (bf.textIndent() != 0) parts << "first=" + QString::number(bf.textIndent(), 'g', 5);
         if (bf.rightMargin() != 0) parts << "right=" + QString::number(bf.rightMargin(), 'g', 5);
+        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) parts << "pagebreak";
+        if (bf.hasProperty(SectionPageSetupProperty)) {
+            QStringList page;
+            for (int v : bf.property(SectionPageSetupProperty).value<QList<int>>())
+                page << QString::number(v);
+            parts << "section=" + page.join(',');
+        }
         if (QTextList* list = block.textList()) {
             const int style = int(list->format().style());
             parts << "list=" + QString::number(style) + ":" +
@@ -98,5 +156,11 @@ inline QString DumpDocument(const QTextDocument& doc) {
             out += "  \"" + text + "\" " + DumpCharFormat(f) + "\n";
         }
     }
+    // Headers and footers after the body, each as a document of its own.
+    static const char* const names[] = {"HEADER",       "FOOTER",      "FIRST HEADER",
+                                        "FIRST FOOTER", "LEFT HEADER", "LEFT FOOTER"};
+    for (int which = 0; which < 6; ++which)
+        if (const QTextDocument* part = DocumentHeaderFooter(doc, THeaderFooter(which)))
+            out += QString(names[which]) + "\n" + DumpDocument(*part);
     return out;
 }

@@ -1,4 +1,5 @@
 #include "app/richtext/documentformat.h"
+#include "app/formats/documentio.h"
 #include "app/formats/rtf/rtfreader.h"
 #include "app/formats/rtf/rtfwriter.h"
 #include "platform/errors.h"
@@ -142,12 +143,13 @@ TEST(RtfWriter, SaveReportsFailuresAndKeepsOldFile) {
     QTextDocument doc;
     doc.setPlainText("saved");
     const QString path = dir.filePath("doc.rtf");
-    SaveRtfFile(doc, path);
+    SaveDocumentFile(doc, path, TDocumentFormat::Rtf);
     QTextDocument back;
-    LoadRtfFile(path, back);
+    EXPECT_EQ(LoadDocumentFile(path, back), TDocumentFormat::Rtf);
     EXPECT_EQ(back.toPlainText(), "saved");
-    EXPECT_THROW(SaveRtfFile(doc, dir.filePath("missing/doc.rtf")), EWrenError);
-    EXPECT_THROW(LoadRtfFile(dir.filePath("missing.rtf"), back), EReadError);
+    EXPECT_THROW(SaveDocumentFile(doc, dir.filePath("missing/doc.rtf"), TDocumentFormat::Rtf),
+                 EWrenError);
+    EXPECT_THROW(LoadDocumentFile(dir.filePath("missing.rtf"), back), EReadError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.rtf"}); // no temp left
 }
 

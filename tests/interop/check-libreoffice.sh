@@ -33,9 +33,13 @@ convert_all() { # FILTER OUTDIR FILE...
 convert_all "txt:Text (encoded):UTF8" "$work/txt" "$work"/wren/*.rtf
 convert_all html "$work/html" "$work"/wren/*.rtf
 convert_all "txt:Text (encoded):UTF8" "$work/lotxt" "$work"/lo/*.rtf
+# LibreOffice's own text of each original of the RTF corpus, beside its text of Wren's save.
+mkdir -p "$work/origtxt"
+convert_all "txt:Text (encoded):UTF8" "$work/origtxt" tests/data/rtf/*.rtf
 
-normalise() {  # drop BOM, CRs, list bullets and numbers at line starts, blank lines
-  sed -e '1s/^\xEF\xBB\xBF//' -e 's/\r$//' -e 's/^[[:space:]]*\(•\|[0-9]\+\.\|[a-z]\.\|[ivx]\+\.\)[[:space:]]\+//' "$1" |
+normalise() {  # drop BOM, CRs, list bullets and numbers (1. 1.2.1. 01) a.) at line starts, blank lines
+  sed -e '1s/^\xEF\xBB\xBF//' -e 's/\r$//' \
+    -e 's/^[[:space:]]*\(•\|[0-9]\+\(\.[0-9]\+\)*[.)]\|[a-z][.)]\|[ivx]\+[.)]\)[[:space:]]\+//' "$1" |
     grep -v '^[[:space:]]*$' || true
 }
 failed=0
@@ -43,6 +47,11 @@ for rtf in "$work"/wren/*.rtf; do
   name="$(basename "$rtf" .rtf)"
   if diff <(normalise "$work/wren/$name.txt") <(normalise "$work/txt/$name.txt") >"$work/$name.diff"; then
     echo "text  $name: same"
+  elif [ -s "$work/origtxt/$name.txt" ] &&
+       diff -q <(normalise "$work/origtxt/$name.txt") <(normalise "$work/txt/$name.txt") >/dev/null; then
+    # LibreOffice shows Wren's save as it shows the original (text boxes it leaves out of its
+    # text, page numbers it counts itself): Wren wrote what the original said.
+    echo "text  $name: as LibreOffice shows the original"
   else
     echo "text  $name: DIFFERS"; cat "$work/$name.diff"; failed=1
   fi
@@ -64,6 +73,17 @@ for original in "$corpus"/*.rtf; do
   else
     echo "lo    $name: DIFFERS (< original, > Wren's save)"; sed 's/^/        /' "$work/$name.lo.diff"
     differ+=("$name"); failed=1
+  fi
+done
+# The RTF corpus the way other programs write it: LibreOffice's text of Wren's save against its
+# text of the original.
+for original in tests/data/rtf/*.rtf; do
+  name="$(basename "$original" .rtf)"
+  [ -s "$work/origtxt/$name.txt" ] || continue
+  if diff <(normalise "$work/origtxt/$name.txt") <(normalise "$work/txt/$name.txt") >"$work/$name.orig.diff"; then
+    echo "orig  $name: same"
+  else
+    echo "orig  $name: DIFFERS (< original, > Wren's save)"; sed 's/^/        /' "$work/$name.orig.diff"
   fi
 done
 [ ${#differ[@]} -eq 0 ] || echo "LibreOffice reads Wren's save differently: ${differ[*]}"

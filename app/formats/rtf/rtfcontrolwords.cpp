@@ -44,22 +44,40 @@ const std::unordered_map<std::string_view, TControlWord>& ControlWords() {
         {"footnote", {&R::Destination, 0, Dest(TDest::Footnote)}},
         // groups whose content is read as it stands (known, so \* does not skip them)
         {"shppict", {&R::Container}},
-        {"field", {&R::Container}},
+        {"field", {&R::FieldStart}},
         {"fldrslt", {&R::Container}},
-        {"shp", {&R::Container}},
-        {"shprslt", {&R::Container}},
+        // shapes: a floating picture (its "pib" property) or text box (\shptxt); the result
+        // is what readers without shapes show, read only when the shape gave neither
+        {"shp", {&R::ShapeStart}},
+        {"shpinst", {&R::Destination, 0, Dest(TDest::ShapeInst)}},
+        {"sp", {&R::Destination, 0, Dest(TDest::ShapeProperty)}},
+        {"sn", {&R::Destination, 0, Dest(TDest::ShapeName)}},
+        {"sv", {&R::Destination, 0, Dest(TDest::ShapeValue)}},
+        {"shptxt", {&R::TextBoxText}},
+        {"shprslt", {&R::ShapeResult}},
+        {"shpleft", {&R::ShapeEdge, 0, rsLeft}},
+        {"shptop", {&R::ShapeEdge, 0, rsTop}},
+        {"shpright", {&R::ShapeEdge, 0, rsRight}},
+        {"shpbottom", {&R::ShapeEdge, 0, rsBottom}},
+        // Word 95's drawing objects: only a text box's text is kept
+        {"do", {&R::Destination, 0, Dest(TDest::DrawingObject)}},
+        {"dptxbxtext", {&R::TextBoxText}},
+        // Outlook's RTF around HTML: what \htmlrtf marks is the RTF's own text and is read;
+        // the HTML tags are in {\*\htmltag} groups, skipped as unknown
+        {"fromhtml", {&R::Container}},
+        {"htmlrtf", {&R::Container}},
         // destinations whose content is never body text
         {"nonshppict", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"stylesheet", {&R::Destination, 0, Dest(TDest::Skip)}},
+        {"stylesheet", {&R::Destination, 0, Dest(TDest::StyleSheet)}},
         {"info", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"header", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"headerl", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"headerr", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"headerf", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"footer", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"footerl", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"footerr", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"footerf", {&R::Destination, 0, Dest(TDest::Skip)}},
+        {"header", {&R::HeaderFooter, 0, int(THeaderFooter::Header)}},
+        {"headerl", {&R::HeaderFooter, 0, int(THeaderFooter::LeftHeader)}},
+        {"headerr", {&R::HeaderFooter, 0, int(THeaderFooter::Header)}},
+        {"headerf", {&R::HeaderFooter, 0, int(THeaderFooter::FirstHeader)}},
+        {"footer", {&R::HeaderFooter, 0, int(THeaderFooter::Footer)}},
+        {"footerl", {&R::HeaderFooter, 0, int(THeaderFooter::LeftFooter)}},
+        {"footerr", {&R::HeaderFooter, 0, int(THeaderFooter::Footer)}},
+        {"footerf", {&R::HeaderFooter, 0, int(THeaderFooter::FirstFooter)}},
         {"annotation", {&R::Destination, 0, Dest(TDest::Skip)}},
         {"pntext", {&R::Destination, 0, Dest(TDest::Skip)}},
         {"listtext", {&R::Destination, 0, Dest(TDest::Skip)}},
@@ -85,8 +103,6 @@ const std::unordered_map<std::string_view, TControlWord>& ControlWords() {
         {"objalias", {&R::Destination, 0, Dest(TDest::Skip)}},
         {"objsect", {&R::Destination, 0, Dest(TDest::Skip)}},
         {"objtime", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"do", {&R::Destination, 0, Dest(TDest::Skip)}},
-        {"shpinst", {&R::Destination, 0, Dest(TDest::Skip)}},
         {"background", {&R::Destination, 0, Dest(TDest::Skip)}},
         {"bkmkstart", {&R::Destination, 0, Dest(TDest::Skip)}},
         {"bkmkend", {&R::Destination, 0, Dest(TDest::Skip)}},
@@ -186,7 +202,19 @@ const std::unordered_map<std::string_view, TControlWord>& ControlWords() {
         {"ilvl", {&R::SetListLevel}},
         // special characters and breaks
         {"par", {&R::EndParagraph}},
-        {"sect", {&R::EndParagraph}},
+        {"sect", {&R::SectionBreak}},
+        {"sectd", {&R::SectionDefaults}},
+        {"sbknone", {&R::SectionBreakKind, 0, 0}},
+        {"sbkpage", {&R::SectionBreakKind, 0, 1}},
+        {"sbkodd", {&R::SectionBreakKind, 0, 1}},
+        {"sbkeven", {&R::SectionBreakKind, 0, 1}},
+        {"sbkcol", {&R::SectionBreakKind, 0, 0}},
+        {"lndscpsxn", {&R::SetSectionLandscape}},
+        {"ftnalt", {&R::Endnote}},
+        {"aftnnar", {&R::EndnoteNumbering, 0, 1}},
+        {"aftnnrlc", {&R::EndnoteNumbering, 0, 0}},
+        {"upr", {&R::UnicodeAlternative}},
+        {"ud", {&R::UnicodeText}},
         {"page", {&R::PageBreak}},
         {"line", {&R::InsertChar, 0, QChar::LineSeparator}},
         {"tab", {&R::InsertChar, 0, '\t'}},
@@ -202,9 +230,6 @@ const std::unordered_map<std::string_view, TControlWord>& ControlWords() {
         {"rdblquote", {&R::InsertChar, 0, 0x201D}},
         {"zwj", {&R::InsertChar, 0, 0x200D}},
         {"zwnj", {&R::InsertChar, 0, 0x200C}},
-        // nested tables are read flat into their outer cell
-        {"nestcell", {&R::InsertChar, 0, '\t'}},
-        {"nestrow", {&R::InsertChar, 0, QChar::LineSeparator}},
         {"chftn", {&R::FootnoteMark}},
         // tables
         {"cell", {&R::EndCell}},
@@ -213,6 +238,63 @@ const std::unordered_map<std::string_view, TControlWord>& ControlWords() {
         {"cellx", {&R::CellRight}},
         {"trleft", {&R::RowLeft}},
         {"trgaph", {&R::RowPadding}},
+        {"itap", {&R::SetItap, 1}},
+        {"nestcell", {&R::NestedCell}},
+        {"nestrow", {&R::NestedRow}},
+        {"nesttableprops", {&R::NestTableProps}},
+        // what readers without nested tables show instead of them
+        {"nonesttables", {&R::Destination, 0, Dest(TDest::Skip)}},
+        // borders: the side of a cell the following \brdr words describe; those of paragraphs
+        // and of whole rows (-1) are not kept
+        {"clbrdrt", {&R::BorderSide, 0, rsTop}},
+        {"clbrdrl", {&R::BorderSide, 0, rsLeft}},
+        {"clbrdrb", {&R::BorderSide, 0, rsBottom}},
+        {"clbrdrr", {&R::BorderSide, 0, rsRight}},
+        {"brdrt", {&R::BorderSide, 0, -1}},
+        {"brdrl", {&R::BorderSide, 0, -1}},
+        {"brdrb", {&R::BorderSide, 0, -1}},
+        {"brdrr", {&R::BorderSide, 0, -1}},
+        {"brdrbox", {&R::BorderSide, 0, -1}},
+        {"brdrbtw", {&R::BorderSide, 0, -1}},
+        {"brdrbar", {&R::BorderSide, 0, -1}},
+        {"trbrdrt", {&R::BorderSide, 0, -1}},
+        {"trbrdrl", {&R::BorderSide, 0, -1}},
+        {"trbrdrb", {&R::BorderSide, 0, -1}},
+        {"trbrdrr", {&R::BorderSide, 0, -1}},
+        {"trbrdrh", {&R::BorderSide, 0, -1}},
+        {"trbrdrv", {&R::BorderSide, 0, -1}},
+        {"chbrdr", {&R::BorderSide, 0, -1}},
+        {"brdrnone", {&R::BorderStyle, 0, int(TRtfBorderStyle::None)}},
+        {"brdrnil", {&R::BorderStyle, 0, int(TRtfBorderStyle::None)}},
+        {"brdrtbl", {&R::BorderStyle, 0, int(TRtfBorderStyle::None)}},
+        {"brdrs", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrth", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrsh", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrhair", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrthtnsg", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrtnthsg", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrengrave", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdremboss", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrinset", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdroutset", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrwavy", {&R::BorderStyle, 0, int(TRtfBorderStyle::Single)}},
+        {"brdrdb", {&R::BorderStyle, 0, int(TRtfBorderStyle::Double)}},
+        {"brdrtriple", {&R::BorderStyle, 0, int(TRtfBorderStyle::Double)}},
+        {"brdrwavydb", {&R::BorderStyle, 0, int(TRtfBorderStyle::Double)}},
+        {"brdrdot", {&R::BorderStyle, 0, int(TRtfBorderStyle::Dotted)}},
+        {"brdrdash", {&R::BorderStyle, 0, int(TRtfBorderStyle::Dashed)}},
+        {"brdrdashsm", {&R::BorderStyle, 0, int(TRtfBorderStyle::Dashed)}},
+        {"brdrdashd", {&R::BorderStyle, 0, int(TRtfBorderStyle::Dashed)}},
+        {"brdrdashdd", {&R::BorderStyle, 0, int(TRtfBorderStyle::Dashed)}},
+        {"brdrdashdotstr", {&R::BorderStyle, 0, int(TRtfBorderStyle::Dashed)}},
+        {"brdrw", {&R::BorderWidth}},
+        {"brdrcf", {&R::BorderColor}},
+        {"clcbpat", {&R::CellShading}},
+        {"clshdng", {&R::CellShadingPercent}},
+        {"clmgf", {&R::CellMerge, 0, 0}},
+        {"clmrg", {&R::CellMerge, 0, 1}},
+        {"clvmgf", {&R::CellMerge, 0, 2}},
+        {"clvmrg", {&R::CellMerge, 0, 3}},
         // font and colour tables
         {"red", {&R::ColorComponent, 0, 0}},
         {"green", {&R::ColorComponent, 0, 1}},
@@ -245,6 +327,13 @@ const std::unordered_map<std::string_view, TControlWord>& ControlWords() {
         {"levelnfc", {&R::SetLevelNfc}},
         {"levelnfcn", {&R::SetLevelNfc}},
         {"pnlvlblt", {&R::PnBullet}},
+        {"pnlvlcont", {&R::PnContinue}},
+        {"levelstartat", {&R::SetLevelStart, 1}},
+        // styles
+        {"s", {&R::SetStyle, 0, 0}},
+        {"cs", {&R::SetStyle, 0, 1}},
+        {"ds", {&R::SetStyle, 0, 2}},
+        {"ts", {&R::SetStyle, 0, 2}},
         {"pnlvlbody", {&R::Container}},
         {"pnlvl", {&R::PnLevel}},
         {"pndec", {&R::PnStyle, 0, int(TRtfListStyle::Decimal)}},
@@ -285,6 +374,12 @@ void TRtfReader::Unicode(int param, bool hasParam, int) {
 void TRtfReader::SetDocLength(int param, bool, int which) {
     if (FState.Dest == TDest::Skip) return;
     const int twips = std::clamp(param, 0, MaxTwips);
+    if (FSectionPending && which < dlDefaultTab) {
+        // A later section's page is its own.
+        FSection.resize(7, 0);
+        FSection[size_t(which)] = twips;
+        return;
+    }
     switch (which) {
     case dlPaperWidth:
         FDocFormat.PaperWidth = twips;
@@ -405,7 +500,9 @@ void TRtfReader::Pard(int, bool, int) {
     s.Tabs.clear();
     s.NextTabKind = TRtfTabKind::Left;
     s.InTable = false;
+    s.Itap = 0;
     s.Ls = 0;
+    s.NoList = false;
     s.Ilvl = 0;
     s.PnStyle = TRtfListStyle::None;
     s.PnLevel = 0;
@@ -468,10 +565,12 @@ void TRtfReader::SetInTable(int, bool, int) {
 }
 
 void TRtfReader::SetListOverride(int param, bool, int) {
-    if (FState.Dest == TDest::ListOverride)
+    if (FState.Dest == TDest::ListOverride) {
         FOverrideLs = param;
-    else
-        FState.Ls = param;
+    } else {
+        FState.Ls = std::max(0, param);
+        FState.NoList = param == 0;
+    }
 }
 
 void TRtfReader::SetListLevel(int param, bool, int) {
@@ -482,19 +581,133 @@ void TRtfReader::SetListLevel(int param, bool, int) {
 
 void TRtfReader::RowDefaults(int, bool, int) {
     if (!InBody()) return;
-    FRow = TRtfRowFormat();
+    FRows[RowDepth()] = TRtfRowFormat();
+    FCell = TRtfCellFormat();
+    FBorder = nullptr;
 }
 
 void TRtfReader::CellRight(int param, bool, int) {
     // A row of more cells than fit across a page is damaged; the rest share the last cell.
-    if (!InBody() || FRow.CellRight.size() >= 64) return;
-    FRow.CellRight.push_back(std::clamp(param, 0, MaxTwips));
+    TRtfRowFormat& row = FRows[RowDepth()];
+    if (!InBody() || row.Cells.size() >= 64) return;
+    FCell.Right = std::clamp(param, 0, MaxTwips);
+    row.Cells.push_back(FCell);
+    FCell = TRtfCellFormat();
+    FBorder = nullptr;
 }
 
 void TRtfReader::RowLeft(int param, bool, int) {
-    if (InBody()) FRow.Left = ClampTwips(param);
+    if (InBody()) FRows[RowDepth()].Left = ClampTwips(param);
 }
 
 void TRtfReader::RowPadding(int param, bool, int) {
-    if (InBody()) FRow.Padding = std::clamp(param, 0, 1440);
+    if (InBody()) FRows[RowDepth()].Padding = std::clamp(param, 0, 1440);
+}
+
+void TRtfReader::SetItap(int param, bool, int) {
+    FState.Itap = std::clamp(param, 0, MaxTableDepth);
+}
+
+void TRtfReader::NestTableProps(int, bool, int) {
+    FState.NestProps = true;
+}
+
+void TRtfReader::BorderSide(int, bool, int side) {
+    FBorder = side >= 0 && InBody() ? &FCell.Border[side] : nullptr;
+    if (FBorder) *FBorder = TRtfBorder();
+}
+
+void TRtfReader::BorderStyle(int, bool, int style) {
+    if (FBorder) FBorder->Style = TRtfBorderStyle(style);
+}
+
+void TRtfReader::BorderWidth(int param, bool, int) {
+    if (FBorder) FBorder->Width = std::clamp(param, 0, 255);
+}
+
+void TRtfReader::BorderColor(int param, bool, int) {
+    if (FBorder) FBorder->Color = ColorAt(param);
+}
+
+void TRtfReader::CellShading(int param, bool, int) {
+    if (InBody()) FCell.Shading = ColorAt(param);
+}
+
+void TRtfReader::CellShadingPercent(int param, bool, int) {
+    // Hundredths of a percent of black over white, where no pattern colour is given.
+    if (!InBody() || FCell.Shading.isValid() || param <= 0) return;
+    const int level = 255 - 255 * std::clamp(param, 0, 10000) / 10000;
+    FCell.Shading = QColor(level, level, level);
+}
+
+void TRtfReader::CellMerge(int, bool, int kind) {
+    if (!InBody()) return;
+    switch (kind) {
+    case 0:
+        FCell.MergeFirst = true;
+        break;
+    case 1:
+        FCell.Merged = true;
+        break;
+    case 2:
+        FCell.VMergeFirst = true;
+        break;
+    default:
+        FCell.VMerged = true;
+        break;
+    }
+}
+
+// ---- styles ---------------------------------------------------------------------------------
+
+namespace {
+
+void CopyParagraphFormat(const TGroupState& from, TGroupState& to) {
+    to.Align = from.Align;
+    to.LeftIndent = from.LeftIndent;
+    to.FirstIndent = from.FirstIndent;
+    to.RightIndent = from.RightIndent;
+    to.SpaceBefore = from.SpaceBefore;
+    to.SpaceAfter = from.SpaceAfter;
+    to.LineSpacing = from.LineSpacing;
+    to.LineMultiple = from.LineMultiple;
+    to.Shading = from.Shading;
+    to.PageBreakBefore = from.PageBreakBefore;
+    to.Tabs = from.Tabs;
+    if (from.Ls > 0) {
+        to.Ls = from.Ls;
+        to.Ilvl = from.Ilvl;
+    }
+}
+
+void CopyCharacterFormat(const TGroupState& from, TGroupState& to) {
+    to.Bold = from.Bold;
+    to.Italic = from.Italic;
+    to.Underline = from.Underline;
+    to.StrikeOut = from.StrikeOut;
+    to.SmallCaps = from.SmallCaps;
+    to.AllCaps = from.AllCaps;
+    to.Vertical = from.Vertical;
+    to.HalfPoints = from.HalfPoints;
+    to.Font = from.Font;
+    to.Color = from.Color;
+    to.Highlight = from.Highlight;
+}
+
+} // namespace
+
+// In the style sheet, \sN names the style being defined; in the text, the paragraph (\s) or
+// the run (\cs) takes the formatting the style sheet gives the style.
+void TRtfReader::SetStyle(int param, bool, int kind) {
+    if (FState.Dest == TDest::StyleEntry) {
+        FStyleNumber = param;
+        FStyleKind = kind;
+        return;
+    }
+    if (!InBody() || kind == 2) return;
+    const auto it = FStyles.find(param);
+    if (it == FStyles.end()) return;
+    if (kind == 0 && !it->second.Character) CopyParagraphFormat(it->second.Format, FState);
+    CopyCharacterFormat(it->second.Format, FState);
+    FFormatDirty = true;
 }

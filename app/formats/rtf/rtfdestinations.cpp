@@ -3,6 +3,7 @@
 // the result on when the group ends.
 
 #include "app/formats/rtf/rtfgroups.h"
+#include "app/formats/rtf/rtfnumbers.h"
 #include "app/formats/rtf/rtfole.h"
 
 #include <algorithm>
@@ -47,10 +48,12 @@ TRtfListStyle StyleOfNfc(int nfc) {
         return TRtfListStyle::UpperAlpha;
     case 4:
         return TRtfListStyle::LowerAlpha;
+    case 23:
+        return TRtfListStyle::Bullet;
     case 255:
         return TRtfListStyle::None;
     default:
-        return TRtfListStyle::Bullet; // 23 and the many numbering styles we do not show
+        return TRtfListStyle::Decimal; // 22 (01, 02...) and the numbering styles of other scripts
     }
 }
 
@@ -73,8 +76,8 @@ TRtfListStyle BulletOfText(const QString& text) {
     }
 }
 
-// The link target of a HYPERLINK field instruction (HYPERLINK "url" \l "anchor"), or empty.
-QString HyperlinkTarget(const QString& instruction) {
+// The words of a field instruction, quotes taken off.
+QStringList FieldArguments(const QString& instruction) {
     QStringList args;
     QString current;
     bool quoted = false, any = false;
@@ -92,6 +95,56 @@ QString HyperlinkTarget(const QString& instruction) {
         }
     }
     if (any) args << current;
+    return args;
+}
+
+// What an EQ field's equation reads as in a line of text: \f(a,b) as a/b, \r(,x) as √x, the
+// other switches' arguments as they are.
+QString EquationText(const QString& equation) {
+    QString out;
+    QList<QChar> closers; // what ends each open switch's arguments
+    for (qsizetype i = 0; i < equation.size() && out.size() < 1024; ++i) {
+        const QChar c = equation[i];
+        if (c == u'\\') {
+            qsizetype j = i + 1;
+            while (j < equation.size() && equation[j].isLetter())
+                ++j;
+            const QString name = equation.mid(i + 1, j - i - 1).toLower();
+            // switch options such as \s\up8 or \a\ac go with their switch
+            while (j < equation.size() && equation[j] != u'(' && equation[j] != u'\\' &&
+                   !equation[j].isSpace())
+                ++j;
+            if (j < equation.size() && equation[j] == u'(') {
+                closers << (name == QLatin1String("f") ? QChar(u'/') : QChar(u' '));
+                if (name == QLatin1String("r")) out += QChar(0x221A);
+                i = j;
+            } else if (j == i + 1 && j < equation.size()) {
+                out += equation[j]; // an escaped character such as \( or \,
+                i = j;
+            } else {
+                i = j - 1;
+            }
+        } else if (c == u'(') {
+            closers << QChar(u' ');
+        } else if (c == u',' && !closers.isEmpty()) {
+            if (closers.back() == u'/') {
+                out += u'/';
+                closers.back() = QChar(u' ');
+            } else if (!out.isEmpty() && !out.endsWith(u' ') && !out.endsWith(QChar(0x221A))) {
+                out += u' ';
+            }
+        } else if (c == u')' && !closers.isEmpty()) {
+            closers.removeLast();
+        } else {
+            out += c;
+        }
+    }
+    return out.simplified();
+}
+
+// The link target of a HYPERLINK field instruction (HYPERLINK "url" \l "anchor"), or empty.
+QString HyperlinkTarget(const QString& instruction) {
+    const QStringList args = FieldArguments(instruction);
     if (args.isEmpty() || args.front().compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
         return {};
     QString url, anchor;
@@ -116,7 +169,23 @@ void TRtfReader::Destination(int, bool, int dest) {
     const TDest here = FState.Dest;
     switch (d) {
     case TDest::Pict:
-        SetDest(InBody() ? TDest::Pict : TDest::Skip);
+        // In the text, or a shape's picture (its "pib" property).
+        SetDest(InBody() || (here == TDest::ShapeValue && FShape.PropertyName == QLatin1String("pib"))
+                    ? TDest::Pict
+                    : TDest::Skip);
+        break;
+    case TDest::ShapeInst:
+        SetDest(InBody() && FState.InShape ? d : TDest::Skip);
+        break;
+    case TDest::ShapeProperty:
+        SetDest(here == TDest::ShapeInst ? d : TDest::Skip);
+        break;
+    case TDest::ShapeName:
+    case TDest::ShapeValue:
+        SetDest(here == TDest::ShapeProperty ? d : TDest::Skip);
+        break;
+    case TDest::DrawingObject:
+        SetDest(InBody() && !FState.InObject ? d : TDest::Skip);
         break;
     case TDest::PictSvg:
         SetDest(here == TDest::Pict ? d : TDest::Skip);
@@ -160,8 +229,13 @@ void TRtfReader::Container(int, bool, int) {}
 
 void TRtfReader::SetDest(TDest dest) {
     // A destination inside skipped groups stays skipped.
-    // Past the deepest group kept, groups share one state that must not change.
-    if (FState.Dest == TDest::Skip || FOverflow > 0) return;
+    if (FState.Dest == TDest::Skip) return;
+    // Past the deepest group kept, groups share one state that must not change; a skipped one
+    // is noted so that its content stays unread.
+    if (FOverflow > 0) {
+        if (dest != FState.Dest && FOverflowSkipFrom == 0) FOverflowSkipFrom = FOverflow;
+        return;
+    }
     FState.Dest = dest;
     switch (dest) {
     case TDest::FontTable:
@@ -198,6 +272,7 @@ void TRtfReader::SetDest(TDest dest) {
         FOverrideListId = 0;
         break;
     case TDest::Pn:
+        FPnContinue = false;
         FPnBullet = false;
         FPnNumber = TRtfListStyle::Decimal;
         FPnLevel = 0;
@@ -207,6 +282,10 @@ void TRtfReader::SetDest(TDest dest) {
         break;
     case TDest::Footnote:
         FFootnoteText.clear();
+        FNoteIsEndnote = false;
+        break;
+    case TDest::ShapeName:
+        FShape.PropertyName.clear();
         break;
     default:
         break;
@@ -233,6 +312,11 @@ void TRtfReader::EndDestination(const TGroupState& inner) {
     case TDest::Pn:
         if (InBody()) FState.PnStyle = FPnBullet ? TRtfListStyle::Bullet : FPnNumber;
         FState.PnLevel = FPnLevel;
+        if (FPnContinue) FState.NoList = true;
+        break;
+    case TDest::StyleEntry:
+        if (FState.Dest == TDest::StyleSheet && FStyleKind != 2 && FStyles.size() < 10000)
+            FStyles[FStyleNumber] = TStyle{inner, FStyleKind == 1};
         break;
     case TDest::FieldInst:
         FinishFieldInstruction();
@@ -289,6 +373,10 @@ void TRtfReader::DestinationBytes(std::string_view bytes, bool fromHex) {
         if (FObject.ClassName.size() < 256)
             FObject.ClassName += QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
         break;
+    case TDest::ShapeName:
+        if (FShape.PropertyName.size() < 64)
+            FShape.PropertyName += QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+        break;
     case TDest::LevelText:
         if (FLevelText.size() > 64) break;
         for (char c : bytes) {
@@ -309,6 +397,7 @@ void TRtfReader::DestinationBytes(std::string_view bytes, bool fromHex) {
 void TRtfReader::DestinationText(const QString& text) {
     switch (FState.Dest) {
     case TDest::FontTable:
+        FlushFontNameBytes();
         FFontName += text;
         break;
     case TDest::LevelText:
@@ -338,15 +427,22 @@ void TRtfReader::Binary(int param, bool hasParam, int) {
 
 // ---- font and colour tables -----------------------------------------------------------------
 
+// A font's name is in its own code page (a Japanese font's in Shift-JIS).
+void TRtfReader::FlushFontNameBytes() {
+    if (FFontNameBytes.empty()) return;
+    const int codePage = FFontCodePage > 0 ? FFontCodePage : CodePageOfCharset(FFontCharset);
+    FCodePages.Decode(codePage > 0 && codePage != SymbolCodePage ? codePage : FCodePage,
+                      FFontNameBytes, FFontName);
+    FFontNameBytes.clear();
+}
+
 void TRtfReader::FinishFontEntry() {
-    if (!FFontNameBytes.empty()) {
-        FCodePages.Decode(FCodePage, FFontNameBytes, FFontName);
-        FFontNameBytes.clear();
-    }
+    const int codePage = FFontCodePage > 0 ? FFontCodePage : CodePageOfCharset(FFontCharset);
+    FlushFontNameBytes();
     if (FFontNumber >= 0 && !FFonts.count(FFontNumber) && FFonts.size() < 100000) {
         TFontEntry entry;
         entry.Name = FFontName.trimmed().left(255);
-        entry.CodePage = FFontCodePage > 0 ? FFontCodePage : CodePageOfCharset(FFontCharset);
+        entry.CodePage = codePage;
         FFonts.emplace(FFontNumber, std::move(entry));
     }
     FFontNumber = -1;
@@ -395,18 +491,20 @@ void TRtfReader::FinishListLevel() {
     }
     const qsizetype semicolon = text.indexOf(u';');
     if (semicolon >= 0) text.truncate(semicolon);
-    TListLevel level;
-    if (FLevelNfc == 23) {
+    TListLevel level = FLevel;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 9) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    }
+    if (FLevelNfc == 23 || (first < 0 && !text.isEmpty())) {
+        // A label without a number is a bullet, whatever its numbering style says.
         level.Style = BulletOfText(text);
     } else {
         level.Style = StyleOfNfc(FLevelNfc);
-        qsizetype first = -1, last = -1;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i].unicode() < 9) {
-                if (first < 0) first = i;
-                last = i;
-            }
-        }
+        level.Text = text;
         if (first >= 0) {
             level.Prefix = text.left(first);
             level.Suffix = text.mid(last + 1);
@@ -421,6 +519,17 @@ void TRtfReader::PnBullet(int, bool, int) {
     FPnBullet = true;
 }
 
+void TRtfReader::PnContinue(int, bool, int) {
+    if (FState.Dest == TDest::Pn)
+        FPnContinue = true;
+    else if (InBody())
+        FState.NoList = true;
+}
+
+void TRtfReader::SetLevelStart(int param, bool, int) {
+    if (FState.Dest == TDest::ListLevel) FLevel.StartAt = std::clamp(param, 0, 32767);
+}
+
 void TRtfReader::PnLevel(int param, bool, int) {
     FPnLevel = std::clamp(param - 1, 0, 8);
 }
@@ -431,14 +540,67 @@ void TRtfReader::PnStyle(int, bool, int style) {
 
 // ---- fields and footnotes -------------------------------------------------------------------
 
+void TRtfReader::FieldStart(int, bool, int) {
+    if (FState.Dest != TDest::Skip) ++FState.FieldLevel;
+}
+
 void TRtfReader::FinishFieldInstruction() {
-    // The field's result (a sibling group) inherits the target from the field's group.
+    // The field's result (a sibling group) inherits the target, or the instruction of a field
+    // other than a link, from the field's group.
     const QString target = HyperlinkTarget(FFieldInst);
     if (!target.isEmpty()) {
         FState.LinkTarget = target;
         FFormatDirty = true;
+    } else if (FState.FieldLevel > 0 && !FFieldInst.trimmed().isEmpty()) {
+        FState.FieldInstruction = FFieldInst.trimmed();
+        FFormatDirty = true;
+        FFieldShown = false;
     }
     FFieldInst.clear();
+}
+
+// A field ends. A symbol or equation the file gives no result for shows what it stands for.
+void TRtfReader::FinishField() {
+    if (FFieldShown || !InBody()) return;
+    FFieldShown = true;
+    const QStringList args = FieldArguments(FState.FieldInstruction);
+    if (args.isEmpty()) return;
+    const QString kind = args.front().toUpper();
+    QString shown;
+    if (kind == QLatin1String("SYMBOL") && args.size() > 1) {
+        // SYMBOL 183 \f "Symbol": the character, in the font it names when the file has it.
+        bool ok = false;
+        const QString& code = args[1];
+        const int value = code.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                              ? code.mid(2).toInt(&ok, 16)
+                              : code.toInt(&ok);
+        if (!ok || value <= 0 || value > 0xFFFF) return;
+        QString font;
+        bool unicode = false;
+        for (qsizetype i = 2; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("\\f") && i + 1 < args.size()) font = args[++i];
+            if (args[i] == QLatin1String("\\u")) unicode = true;
+        }
+        for (const auto& [number, entry] : FFonts) {
+            if (!font.isEmpty() && entry.Name.compare(font, Qt::CaseInsensitive) == 0) {
+                FState.Font = number;
+                FFormatDirty = true;
+                break;
+            }
+        }
+        if (unicode || value > 0xFF) {
+            shown = QChar(char16_t(value));
+        } else {
+            const char byte = char(value);
+            const bool symbol = font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+            FCodePages.Decode(symbol ? SymbolCodePage : CurrentCodePage(),
+                              std::string_view(&byte, 1), shown);
+            if (shown == QChar(0xF0B7)) shown = QChar(0x2022);
+        }
+    } else if (kind == QLatin1String("EQ")) {
+        shown = EquationText(FState.FieldInstruction.mid(2));
+    }
+    if (!shown.isEmpty()) AppendText(shown);
 }
 
 void TRtfReader::FootnoteMark(int, bool, int) {
@@ -449,17 +611,55 @@ void TRtfReader::FootnoteMark(int, bool, int) {
     FFootnoteMarkFormat = CharFormat();
 }
 
+void TRtfReader::Endnote(int, bool, int) {
+    if (FState.Dest == TDest::Footnote) FNoteIsEndnote = true;
+}
+
+void TRtfReader::EndnoteNumbering(int, bool, int arabic) {
+    FEndnotesArabic = arabic != 0;
+}
+
 void TRtfReader::FinishFootnote() {
     const QString note = FFootnoteText.trimmed();
     FFootnoteText.clear();
-    if (FFootnoteMarkPending) EmitFootnoteMark(note);
+    if (FFootnoteMarkPending) {
+        EmitFootnoteMark(note);
+    } else if (!FRunText.isEmpty() && FRunFormat.Vertical == TRtfVertical::Super) {
+        // A mark the file writes as text ({\super 1} or {\super *}) before its note, without
+        // \chftn: the raised text is the mark, and keeps its number.
+        qsizetype start = FRunText.size();
+        while (start > 0 && FRunText.size() - start < 8 && !FRunText[start - 1].isSpace())
+            --start;
+        const QString mark = FRunText.mid(start);
+        // The note repeats its mark before its text.
+        QString text = note;
+        if (text.startsWith(mark)) text = text.mid(mark.size()).trimmed();
+        if (!mark.isEmpty()) {
+            FRunText.truncate(start);
+            const TRtfCharFormat format = FRunFormat;
+            FlushRun();
+            SyncTable();
+            if (FNoteIsEndnote)
+                ++FEndnoteCount;
+            else
+                ++FFootnoteCount;
+            FSink->InsertFootnote(mark, format, text, FNoteIsEndnote);
+            FParHasContent = true;
+        }
+    }
+    FNoteIsEndnote = false;
 }
 
 void TRtfReader::EmitFootnoteMark(const QString& note) {
     FFootnoteMarkPending = false;
     FlushRun();
     SyncTable();
-    FSink.InsertFootnote(QString::number(++FFootnoteCount), FFootnoteMarkFormat, note);
+    // Endnotes are numbered apart from footnotes, i, ii, iii unless the file says 1, 2, 3.
+    const bool endnote = FNoteIsEndnote;
+    const QString mark = endnote ? (FEndnotesArabic ? QString::number(++FEndnoteCount)
+                                                    : RomanNumeral(++FEndnoteCount))
+                                 : QString::number(++FFootnoteCount);
+    FSink->InsertFootnote(mark, FFootnoteMarkFormat, note, endnote);
     FParHasContent = true;
 }
 
@@ -577,9 +777,14 @@ void TRtfReader::FinishPicture(bool inObject) {
         }
         return;
     }
+    if (FShape.PropertyName == QLatin1String("pib") && FState.Dest == TDest::ShapeValue) {
+        // A floating picture: shown at its anchor, its frame kept for writing it back.
+        source.Floating = FShape.Frame();
+        FShape.Shown = true;
+    }
     FlushRun();
     SyncTable();
-    FSink.InsertImage(image, size, CharFormat(), source);
+    FSink->InsertImage(image, size, CharFormat(), source);
     FParHasContent = true;
 }
 
@@ -605,9 +810,55 @@ void TRtfReader::FinishObject() {
     SyncTable();
     FParHasContent = true;
     if (object.ClassName.isEmpty()) {
-        FSink.InsertImage(object.Picture, object.Size, CharFormat(), TRtfPictureSource());
+        FSink->InsertImage(object.Picture, object.Size, CharFormat(), TRtfPictureSource());
         return;
     }
-    FSink.InsertObject(object, CharFormat());
+    FSink->InsertObject(object, CharFormat());
     FObject = TPendingObject();
+}
+
+// ---- shapes ---------------------------------------------------------------------------------
+
+void TRtfReader::ShapeStart(int, bool, int) {
+    if (!InBody() || FState.InObject) return;
+    FState.InShape = true;
+    FShape = TShape();
+}
+
+void TRtfReader::ShapeEdge(int param, bool, int side) {
+    if (FState.Dest == TDest::ShapeInst) FShape.Edge[side] = std::clamp(param, -MaxTwips, MaxTwips);
+}
+
+// The result of a shape is for readers without shapes: skipped when the shape showed itself.
+void TRtfReader::ShapeResult(int, bool, int) {
+    if (FState.InShape && FShape.Shown) SetDest(TDest::Skip);
+}
+
+// The text of a text box is read like the body, into a frame of its own at its anchor.
+void TRtfReader::TextBoxText(int, bool, int) {
+    if ((FState.Dest != TDest::ShapeInst && FState.Dest != TDest::DrawingObject) ||
+        FState.InTextBox || FOverflow > 0) {
+        SetDest(TDest::Skip);
+        return;
+    }
+    std::vector<int> floating;
+    if (FState.Dest == TDest::ShapeInst) floating = FShape.Frame();
+    FShape.Shown = true;
+    FState.Dest = TDest::Body;
+    FlushRun();
+    FTextBoxDepth = ParDepth();
+    SyncTable();
+    FSink->BeginTextBox(floating);
+    FState.InTextBox = true;
+    FParHasContent = false;
+    FFormatDirty = true;
+}
+
+void TRtfReader::FinishTextBox() {
+    FlushRun();
+    if (FFootnoteMarkPending) EmitFootnoteMark(QString());
+    SyncTable(FTextBoxDepth);
+    TRtfParFormat last = EndedParFormat();
+    FSink->EndTextBox(last);
+    FParHasContent = true;
 }

@@ -1,8 +1,10 @@
 #include "app/formats/rtf/rtfdocumentsink.h"
 
 #include "app/richtext/documentformat.h"
+#include "app/richtext/headerfooter.h"
 
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <algorithm>
@@ -80,7 +82,7 @@ void TDocumentSink::SetDocumentFormat(const TRtfDocFormat& format) {
 
 void TDocumentSink::InsertText(const QString& text, const TRtfCharFormat& format) {
     // Blanks between a row's last cell and its end belong to no cell.
-    if (FTable && FPastLastCell && text.trimmed().isEmpty()) return;
+    if (!FTables.empty() && FTables.back().PastLastCell && text.trimmed().isEmpty()) return;
     BeginContent();
     FCursor.insertText(text, QtFormat(format));
 }
@@ -95,6 +97,9 @@ void TDocumentSink::InsertImage(const QImage& image, QSizeF size, const TRtfChar
                                 const TRtfPictureSource& source) {
     BeginContent();
     QTextImageFormat f = MakeDocumentImageFormat(FDoc, image, size);
+    if (source.Floating.size() == 4)
+        f.setProperty(FloatingPositionProperty,
+                      QVariant::fromValue(QList<int>(source.Floating.begin(), source.Floating.end())));
     if (!source.Data.isEmpty() && !source.Blip.isEmpty()) {
         f.setProperty(PictureDataProperty, source.Data);
         f.setProperty(PictureBlipProperty, source.Blip);
@@ -114,12 +119,13 @@ void TDocumentSink::InsertObject(const TRtfObject& object, const TRtfCharFormat&
 }
 
 void TDocumentSink::InsertFootnote(const QString& mark, const TRtfCharFormat& format,
-                                   const QString& note) {
+                                   const QString& note, bool endnote) {
     BeginContent();
     QTextCharFormat f = QtFormat(format);
     if (format.Vertical == TRtfVertical::Normal)
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     f.setProperty(FootnoteProperty, note);
+    if (endnote) f.setProperty(EndnoteProperty, true);
     f.setToolTip(note);
     FCursor.insertText(mark, f);
 }
@@ -128,81 +134,293 @@ void TDocumentSink::Finish(const TRtfParFormat& format) {
     if (!FParPending) ApplyPar(format);
 }
 
+// ---- headers and footers -------------------------------------------------------------------
+
+TRtfSink* TDocumentSink::BeginHeaderFooter(THeaderFooter which) {
+    // The first section's headers and footers are the document's.
+    if (FPart || DocumentHeaderFooter(FDoc, which)) return nullptr;
+    FPart = std::make_unique<TDocumentSink>(MakeDocumentHeaderFooter(FDoc, which));
+    return FPart.get();
+}
+
+void TDocumentSink::EndHeaderFooter(TRtfSink* part) {
+    if (part == FPart.get()) FPart.reset();
+}
+
+// ---- text boxes -----------------------------------------------------------------------------
+
+void TDocumentSink::BeginTextBox(const std::vector<int>& floating) {
+    // A text box anchored at a paragraph's start goes after the paragraph before it.
+    if (FParPending && !(!FTables.empty() && FTables.back().PastLastCell))
+        FParPending = false;
+    BeginContent();
+    QTextFrameFormat ff;
+    ff.setProperty(TextBoxProperty, true);
+    ff.setBorder(1);
+    ff.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    ff.setPadding(4);
+    if (floating.size() == 4) {
+        ff.setProperty(FloatingPositionProperty,
+                       QVariant::fromValue(QList<int>(floating.begin(), floating.end())));
+        const int width = floating[2] - floating[0];
+        if (width >= 150 && width <= 31680)
+            ff.setWidth(QTextLength(QTextLength::FixedLength, width / 15.0));
+    }
+    FTextBoxes.push_back(FCursor.insertFrame(ff));
+    FParPending = false;
+}
+
+void TDocumentSink::EndTextBox(const TRtfParFormat& format) {
+    // A last paragraph ended by \par is the text box's last.
+    if (!FParPending) ApplyPar(format);
+    FParPending = false;
+    if (FTextBoxes.empty()) return;
+    FCursor.setPosition(FTextBoxes.back()->lastPosition() + 1);
+    FTextBoxes.pop_back();
+}
+
 // ---- tables ---------------------------------------------------------------------------------
 
-void TDocumentSink::BeginRow(const TRtfRowFormat& row) {
-    const int columns = std::clamp(int(row.CellRight.size()), 1, MaxColumns);
-    if (!FTable) {
+namespace {
+
+QTextFrameFormat::BorderStyle QtBorderStyle(TRtfBorderStyle style) {
+    switch (style) {
+    case TRtfBorderStyle::Double:
+        return QTextFrameFormat::BorderStyle_Double;
+    case TRtfBorderStyle::Dotted:
+        return QTextFrameFormat::BorderStyle_Dotted;
+    case TRtfBorderStyle::Dashed:
+        return QTextFrameFormat::BorderStyle_Dashed;
+    default:
+        return QTextFrameFormat::BorderStyle_Solid;
+    }
+}
+
+// Borders and shading of a cell as the file gives them; a side without a border gets none.
+void ApplyCellFormat(QTextTableCell cell, const TRtfCellFormat& format) {
+    QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    for (int side = rsTop; side <= rsRight; ++side) {
+        const TRtfBorder& b = format.Border[side];
+        if (b.Style == TRtfBorderStyle::None) continue;
+        const qreal width = std::max(1, b.Width) / 15.0;
+        const QBrush brush(b.Color.isValid() ? b.Color : QColor(Qt::black));
+        const QTextFrameFormat::BorderStyle style = QtBorderStyle(b.Style);
+        switch (side) {
+        case rsTop:
+            cf.setTopBorder(width);
+            cf.setTopBorderStyle(style);
+            cf.setTopBorderBrush(brush);
+            break;
+        case rsLeft:
+            cf.setLeftBorder(width);
+            cf.setLeftBorderStyle(style);
+            cf.setLeftBorderBrush(brush);
+            break;
+        case rsBottom:
+            cf.setBottomBorder(width);
+            cf.setBottomBorderStyle(style);
+            cf.setBottomBorderBrush(brush);
+            break;
+        default:
+            cf.setRightBorder(width);
+            cf.setRightBorderStyle(style);
+            cf.setRightBorderBrush(brush);
+            break;
+        }
+    }
+    if (format.Shading.isValid()) cf.setBackground(format.Shading);
+    cell.setFormat(cf);
+}
+
+// Column widths of a row's cells, in pixels.
+QList<QTextLength> ColumnWidths(const TRtfRowFormat& row, std::vector<int>& edges) {
+    QList<QTextLength> widths;
+    edges.clear();
+    int left = 0;
+    for (size_t i = 0; i < row.Cells.size() && i < size_t(MaxColumns); ++i) {
+        const int right = std::max(row.Cells[i].Right, left + 15);
+        widths << QTextLength(QTextLength::FixedLength, (right - left) / 15.0);
+        edges.push_back(right);
+        left = right;
+    }
+    return widths;
+}
+
+} // namespace
+
+void TDocumentSink::BeginRow(const TRtfRowFormat& row, int depth) {
+    depth = std::clamp(depth, 1, int(FTables.size()) + 1);
+    while (int(FTables.size()) > depth)
+        EndTable(int(FTables.size()));
+    const int cells = std::clamp(int(row.Cells.size()), 1, MaxColumns);
+    if (int(FTables.size()) < depth) {
         // The table goes after the paragraph before it.
         FParPending = false;
         QTextTableFormat tf;
-        tf.setBorder(1);
+        tf.setBorder(0); // each cell has the borders the file gives it
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         tf.setBorderCollapse(true);
         tf.setCellSpacing(0);
         tf.setCellPadding(std::clamp(row.Padding / 15.0, 2.0, 20.0));
-        QList<QTextLength> widths;
-        int left = 0;
-        for (size_t i = 0; i < size_t(columns) && i < row.CellRight.size(); ++i) {
-            const int right = std::max(row.CellRight[i], left + 15);
-            widths << QTextLength(QTextLength::FixedLength, (right - left) / 15.0);
-            left = right;
+        TTableBuild t;
+        if (!row.Cells.empty()) {
+            tf.setColumnWidthConstraints(ColumnWidths(row, t.Edges));
+            t.Sized = true;
         }
-        if (widths.size() == columns) tf.setColumnWidthConstraints(widths);
         if (row.Left > 0) tf.setLeftMargin(row.Left / 15.0);
-        FTable = FCursor.insertTable(1, columns, tf);
-        FRow = 0;
+        t.Table = FCursor.insertTable(1, cells, tf);
+        FTables.push_back(std::move(t));
     } else {
-        FTable->appendRows(1);
-        FRow = FTable->rows() - 1;
-        EnsureColumns(columns);
+        TTableBuild& t = FTables.back();
+        t.Table->appendRows(1);
+        t.Row = t.Table->rows() - 1;
     }
-    FColumn = 0;
-    FPastLastCell = false;
+    TTableBuild& t = FTables.back();
+    // Each cell starts where the one before it ended, and reaches the column whose edge is
+    // nearest its own: a row of fewer, wider cells spans the table's columns.
+    t.CellColumns.clear();
+    t.CellEnds.clear();
+    int column = 0;
+    for (int i = 0; i < cells; ++i) {
+        int end = column;
+        if (t.Sized && size_t(i) < row.Cells.size())
+            while (end + 1 < int(t.Edges.size()) && end + 1 < MaxColumns &&
+                   t.Edges[size_t(end)] < row.Cells[size_t(i)].Right - 20)
+                ++end;
+        end = std::min(end, MaxColumns - 1);
+        t.CellColumns.push_back(std::min(column, MaxColumns - 1));
+        t.CellEnds.push_back(end);
+        column = end + 1;
+    }
+    EnsureColumns(t, t.CellEnds.back() + 1);
+    t.Cell = 0;
+    t.PastLastCell = false;
     FParPending = false;
-    FCursor = FTable->cellAt(FRow, 0).firstCursorPosition();
+    MoveToCell(t);
 }
 
-void TDocumentSink::EnsureColumns(int columns) {
+void TDocumentSink::EnsureColumns(TTableBuild& t, int columns) {
     columns = std::min(columns, MaxColumns);
-    if (FTable->columns() < columns) FTable->appendColumns(columns - FTable->columns());
+    if (t.Table->columns() < columns) t.Table->appendColumns(columns - t.Table->columns());
 }
 
-void TDocumentSink::EndCell(const TRtfParFormat& format) {
+void TDocumentSink::MoveToCell(TTableBuild& t) {
+    const int column = std::min(t.CellColumns[size_t(t.Cell)], t.Table->columns() - 1);
+    FCursor = t.Table->cellAt(t.Row, column).firstCursorPosition();
+}
+
+void TDocumentSink::EndCell(const TRtfParFormat& format, int depth) {
+    while (int(FTables.size()) > std::max(depth, 1))
+        EndTable(int(FTables.size()));
     BeginContent();
     ApplyPar(format);
     FParPending = false;
-    if (!FTable) return;
-    if (FColumn + 1 < MaxColumns) ++FColumn;
-    if (FColumn < FTable->columns())
-        FCursor = FTable->cellAt(FRow, FColumn).firstCursorPosition();
-    else
-        FPastLastCell = true;
+    if (FTables.empty()) return;
+    TTableBuild& t = FTables.back();
+    if (t.Cell + 1 < int(t.CellColumns.size())) {
+        ++t.Cell;
+        MoveToCell(t);
+    } else {
+        t.PastLastCell = true;
+    }
 }
 
-void TDocumentSink::EndRow(const TRtfRowFormat& row) {
-    if (!FTable) return;
-    EnsureColumns(int(row.CellRight.size()));
-    FPastLastCell = true;
+void TDocumentSink::EndRow(const TRtfRowFormat& row, int depth) {
+    while (int(FTables.size()) > std::max(depth, 1))
+        EndTable(int(FTables.size()));
+    if (FTables.empty()) return;
+    TTableBuild& t = FTables.back();
+    if (!t.Sized && !row.Cells.empty()) {
+        // A nested table's row says its cells only at its end.
+        QTextTableFormat tf = t.Table->format();
+        tf.setColumnWidthConstraints(ColumnWidths(row, t.Edges));
+        tf.setCellPadding(std::clamp(row.Padding / 15.0, 2.0, 20.0));
+        t.Table->setFormat(tf);
+        t.Sized = true;
+    }
+    EnsureColumns(t, int(row.Cells.size()));
+    FormatRow(t, row);
+    t.PastLastCell = true;
 }
 
-void TDocumentSink::EndTable() {
-    if (!FTable) return;
-    FCursor.setPosition(FTable->lastPosition() + 1);
-    FTable = nullptr;
+// Gives the row's cells their borders and shading, and notes how they merge.
+void TDocumentSink::FormatRow(TTableBuild& t, const TRtfRowFormat& row) {
+    const size_t cells = std::min(row.Cells.size(), t.CellColumns.size());
+    const size_t firstOfRow = t.Cells.size();
+    for (size_t i = 0; i < cells; ++i) {
+        const TRtfCellFormat& f = row.Cells[i];
+        const int column = std::min(t.CellColumns[i], t.Table->columns() - 1);
+        const int end = std::min(t.CellEnds[i], t.Table->columns() - 1);
+        if (f.Merged && t.Cells.size() > firstOfRow) {
+            TCell& previous = t.Cells.back();
+            previous.Span = std::max(previous.Span, end - previous.Column + 1);
+            continue;
+        }
+        ApplyCellFormat(t.Table->cellAt(t.Row, column), f);
+        TCell cell;
+        cell.Row = t.Row;
+        cell.Column = column;
+        cell.Span = std::max(1, end - column + 1);
+        cell.VMergeFirst = f.VMergeFirst;
+        cell.VMerged = f.VMerged;
+        t.Cells.push_back(cell);
+    }
+}
+
+// Merges the cells the file merges: across a row, and down a column from a \clvmgf cell through
+// the \clvmrg cells below it.
+void TDocumentSink::MergeCells(TTableBuild& t) {
+    std::map<int, size_t> open; // column -> the first cell of its vertical merge
+    std::vector<bool> covered(t.Cells.size(), false);
+    for (size_t i = 0; i < t.Cells.size(); ++i) {
+        TCell& cell = t.Cells[i];
+        const auto it = open.find(cell.Column);
+        if (cell.VMerged && it != open.end() && t.Cells[it->second].Span == cell.Span &&
+            t.Cells[it->second].Row + t.Cells[it->second].Rows == cell.Row) {
+            ++t.Cells[it->second].Rows;
+            covered[i] = true;
+            continue;
+        }
+        if (cell.VMergeFirst)
+            open[cell.Column] = i;
+        else if (it != open.end())
+            open.erase(it);
+    }
+    for (size_t i = 0; i < t.Cells.size(); ++i) {
+        const TCell& cell = t.Cells[i];
+        if (covered[i] || (cell.Span <= 1 && cell.Rows <= 1)) continue;
+        const int span = std::min(cell.Span, t.Table->columns() - cell.Column);
+        const int rows = std::min(cell.Rows, t.Table->rows() - cell.Row);
+        if (span >= 1 && rows >= 1) t.Table->mergeCells(cell.Row, cell.Column, rows, span);
+    }
+}
+
+void TDocumentSink::EndTable(int depth) {
+    while (int(FTables.size()) > std::max(depth, 1))
+        EndTable(int(FTables.size()));
+    if (FTables.empty()) return;
+    TTableBuild& t = FTables.back();
+    MergeCells(t);
+    FCursor.setPosition(t.Table->lastPosition() + 1);
+    FTables.pop_back();
     FParPending = false;
-    FPastLastCell = false;
 }
 
 // ---- paragraphs and runs --------------------------------------------------------------------
 
 void TDocumentSink::BeginContent() {
-    if (FTable && FPastLastCell) {
+    if (!FTables.empty() && FTables.back().PastLastCell) {
         // Content after the row's last cell: the row has one cell more than it said.
-        FPastLastCell = false;
-        EnsureColumns(FColumn + 1);
-        FColumn = std::min(FColumn, FTable->columns() - 1);
-        FCursor = FTable->cellAt(FRow, FColumn).firstCursorPosition();
+        TTableBuild& t = FTables.back();
+        t.PastLastCell = false;
+        const int column = std::min(t.CellEnds.back() + 1, MaxColumns - 1);
+        if (column > t.CellEnds.back()) {
+            t.CellColumns.push_back(column);
+            t.CellEnds.push_back(column);
+            ++t.Cell;
+        }
+        EnsureColumns(t, column + 1);
+        MoveToCell(t);
         FParPending = false;
     }
     if (FParPending) {
@@ -252,6 +470,8 @@ const QTextCharFormat& TDocumentSink::QtFormat(const TRtfCharFormat& format) {
         f.setAnchor(true);
         f.setAnchorHref(format.LinkTarget);
     }
+    if (!format.FieldInstruction.isEmpty())
+        f.setProperty(FieldInstructionProperty, format.FieldInstruction);
     FLast = format;
     FLastQt = f;
     FHaveLast = true;
@@ -295,6 +515,9 @@ void TDocumentSink::ApplyPar(const TRtfParFormat& format) {
         bf.setLineHeight(-format.LineSpacing / 15.0, QTextBlockFormat::FixedHeight);
     if (format.Shading.isValid()) bf.setBackground(format.Shading);
     if (format.PageBreakBefore) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (!format.Section.empty())
+        bf.setProperty(SectionPageSetupProperty,
+                       QVariant::fromValue(QList<int>(format.Section.begin(), format.Section.end())));
     if (!format.Tabs.empty()) {
         QList<QTextOption::Tab> tabs;
         for (const TRtfTab& tab : format.Tabs)

@@ -9,11 +9,15 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 class QTextDocument;
+class QTextFrame;
 class QTextList;
 class QTextTable;
+class QTextTableCell;
 
 class TDocumentSink : public TRtfSink {
 public:
@@ -27,20 +31,28 @@ public:
     void InsertImage(const QImage& image, QSizeF size, const TRtfCharFormat& format,
                      const TRtfPictureSource& source) override;
     void InsertObject(const TRtfObject& object, const TRtfCharFormat& format) override;
-    void InsertFootnote(const QString& mark, const TRtfCharFormat& format,
-                        const QString& note) override;
-    void BeginRow(const TRtfRowFormat& row) override;
-    void EndCell(const TRtfParFormat& format) override;
-    void EndRow(const TRtfRowFormat& row) override;
-    void EndTable() override;
+    void InsertFootnote(const QString& mark, const TRtfCharFormat& format, const QString& note,
+                        bool endnote) override;
+    void BeginRow(const TRtfRowFormat& row, int depth) override;
+    void EndCell(const TRtfParFormat& format, int depth) override;
+    void EndRow(const TRtfRowFormat& row, int depth) override;
+    void EndTable(int depth) override;
     void Finish(const TRtfParFormat& format) override;
+    TRtfSink* BeginHeaderFooter(THeaderFooter which) override;
+    void BeginTextBox(const std::vector<int>& floating) override;
+    void EndTextBox(const TRtfParFormat& format) override;
+    void EndHeaderFooter(TRtfSink* part) override;
 
 private:
     void BeginContent();
     const QTextCharFormat& QtFormat(const TRtfCharFormat& format);
     void ApplyPar(const TRtfParFormat& format);
     void AddList(const TRtfParFormat& format);
-    void EnsureColumns(int columns);
+    struct TTableBuild;
+    void EnsureColumns(TTableBuild& t, int columns);
+    void MoveToCell(TTableBuild& t);
+    void FormatRow(TTableBuild& t, const TRtfRowFormat& row);
+    void MergeCells(TTableBuild& t);
 
     QTextDocument& FDoc;
     QTextCursor FCursor;
@@ -49,9 +61,23 @@ private:
     QTextCharFormat FLastQt;
     bool FHaveLast = false;
     std::map<std::tuple<int, int, TRtfListStyle>, QTextList*> FLists;
-    // the table being read
-    QTextTable* FTable = nullptr;
-    int FRow = 0;
-    int FColumn = 0;
-    bool FPastLastCell = false; // the row's cells have all ended
+    // The tables being read: the one in the text, then one inside its cell, and so on.
+    struct TCell {
+        int Row = 0, Column = 0, Span = 1, Rows = 1;
+        bool VMergeFirst = false, VMerged = false;
+    };
+    struct TTableBuild {
+        QTextTable* Table = nullptr;
+        std::vector<int> Edges;        // right edges of the columns, twips
+        std::vector<int> CellColumns;  // the column each cell of the row starts in
+        std::vector<int> CellEnds;     // and the column it ends in
+        std::vector<TCell> Cells;      // every cell read, for the merges at the table's end
+        int Row = 0;
+        int Cell = 0;                  // the cell of the row content goes to
+        bool PastLastCell = false;     // the row's cells have all ended
+        bool Sized = false;            // the columns have their widths
+    };
+    std::vector<TTableBuild> FTables;
+    std::unique_ptr<TDocumentSink> FPart; // the header or footer being read
+    std::vector<QTextFrame*> FTextBoxes;  // the text boxes being read
 };

@@ -1,13 +1,15 @@
 #include "app/formats/rtf/rtfgroups.h"
 
 #include "app/formats/rtf/rtfcontrolwords.h"
+#include "app/formats/rtf/rtfnumbers.h"
 
 #include <algorithm>
 
 namespace {
 
-// Deeper groups are read as if they were part of the deepest allowed one.
-constexpr int MaxGroupDepth = 1000;
+// Groups whose state is kept (a few hundred bytes each; Outlook nests thousands). Deeper groups
+// share the deepest one's state, and only whether they are skipped is tracked.
+constexpr int MaxGroupDepth = 100000;
 
 } // namespace
 
@@ -17,7 +19,18 @@ void TRtfReader::Read() {
     for (;;) {
         const TToken token = FTokens.Next();
         if (token.Kind == TTokenKind::End) break;
-        if (token.Kind != TTokenKind::Text && token.Kind != TTokenKind::Hex) DecodePending();
+        // \\, \{ and \} may be the second byte of a double-byte character.
+        if (token.Kind != TTokenKind::Text && token.Kind != TTokenKind::Hex &&
+            !(token.Kind == TTokenKind::Symbol &&
+              (token.Symbol == '\\' || token.Symbol == '{' || token.Symbol == '}')))
+            DecodePending();
+        if (FOverflowSkipFrom > 0 && token.Kind != TTokenKind::GroupStart &&
+            token.Kind != TTokenKind::GroupEnd) {
+            // A skipped destination past the deepest kept group: only its end matters.
+            if (token.Kind == TTokenKind::Word && token.Word == "bin")
+                FTokens.TakeBytes(token.HasParam ? token.Param : 0);
+            continue;
+        }
         switch (token.Kind) {
         case TTokenKind::GroupStart:
             FSkipCount = 0;
@@ -72,13 +85,12 @@ void TRtfReader::Read() {
     DecodePending();
     FlushRun();
     if (FFootnoteMarkPending) EmitFootnoteMark(QString());
-    if (FRowOpen) FSink.EndRow(FRow);
-    if (FTableOpen) FSink.EndTable();
-    FRowOpen = FTableOpen = false;
-    FSink.SetDocumentFormat(FDocFormat);
+    SyncTable(0);
+    FSink->SetDocumentFormat(FDocFormat);
     TRtfParFormat last = FStarted ? FFinalPar : ParFormat();
     last.InTable = false;
-    FSink.Finish(last);
+    last.TableDepth = 0;
+    FSink->Finish(last);
 }
 
 // ---- groups ---------------------------------------------------------------------------------
@@ -92,6 +104,20 @@ void TRtfReader::PushGroup() {
     }
     FStack.push_back(FState);
     FStarDest = false;
+    if (FState.InUpr) {
+        // The groups of \upr: the ANSI text, unread, and the Unicode text in {\*\ud}.
+        FState.InUpr = false;
+        if (FState.Dest != TDest::Skip) FState.Dest = TDest::UprAnsi;
+    }
+    if (FState.Dest == TDest::StyleSheet) {
+        // A style of the style sheet: the formatting its words give from the defaults.
+        TGroupState style;
+        style.UcSkip = FState.UcSkip;
+        style.Dest = TDest::StyleEntry;
+        FState = std::move(style);
+        FStyleNumber = 0;
+        FStyleKind = 0;
+    }
 }
 
 void TRtfReader::PopGroup() {
@@ -99,14 +125,19 @@ void TRtfReader::PopGroup() {
     if (FDepth == 1) {
         // The document's group ends: its last paragraph keeps the format it has now.
         FlushRun();
-        FFinalPar = ParFormat();
+        FFinalPar = EndedParFormat();
     }
     --FDepth;
     if (FOverflow > 0) {
+        if (FOverflow == FOverflowSkipFrom) FOverflowSkipFrom = 0;
         --FOverflow;
+        FStarDest = false;
         return;
     }
     if (FStack.empty()) return;
+    if (FState.InHeaderFooter && !FStack.back().InHeaderFooter) FinishHeaderFooter();
+    if (FState.FieldLevel > FStack.back().FieldLevel) FinishField();
+    if (FState.InTextBox && !FStack.back().InTextBox) FinishTextBox();
     const TGroupState inner = std::move(FState);
     FState = std::move(FStack.back());
     FStack.pop_back();
@@ -157,15 +188,98 @@ void TRtfReader::HandleSymbol(char symbol) {
     }
 }
 
+// ---- headers and footers -------------------------------------------------------------------
+
+// A header or footer is read like the body, into a sink of its own; the body's reading waits.
+void TRtfReader::HeaderFooter(int, bool, int which) {
+    if (FState.Dest != TDest::Body || FState.InObject || FState.InHeaderFooter || FOverflow > 0) {
+        SetDest(TDest::Skip);
+        return;
+    }
+    TRtfSink* part = FSink->BeginHeaderFooter(THeaderFooter(which));
+    if (!part) {
+        SetDest(TDest::Skip);
+        return;
+    }
+    FBodyReading = TBodyReading{FSink, FRunText, FRunFormat, FPageBreakPending, FParHasContent,
+                                FOpenTables};
+    FRunText.clear();
+    FPageBreakPending = FParHasContent = false;
+    FOpenTables = 0;
+    FSink = part;
+    FState.InHeaderFooter = true;
+    FFormatDirty = true;
+}
+
+void TRtfReader::FinishHeaderFooter() {
+    FlushRun();
+    if (FFootnoteMarkPending) EmitFootnoteMark(QString());
+    SyncTable(0);
+    TRtfParFormat last = ParFormat();
+    last.InTable = false;
+    last.TableDepth = 0;
+    FSink->Finish(last);
+    TRtfSink* part = FSink;
+    FSink = FBodyReading.Sink;
+    FSink->EndHeaderFooter(part);
+    FRunText = FBodyReading.RunText;
+    FRunFormat = FBodyReading.RunFormat;
+    FPageBreakPending = FBodyReading.PageBreakPending;
+    FParHasContent = FBodyReading.ParHasContent;
+    FOpenTables = FBodyReading.OpenTables;
+    FBodyReading = TBodyReading();
+    FFormatDirty = true;
+}
+
 // ---- breaks ---------------------------------------------------------------------------------
 
 void TRtfReader::EmitPar() {
     FlushRun();
     if (FFootnoteMarkPending) EmitFootnoteMark(QString());
     SyncTable();
-    FSink.InsertPar(ParFormat());
+    FSink->InsertPar(EndedParFormat());
     FPageBreakPending = false;
+    FSectionPending = false;
     FParHasContent = false;
+}
+
+// ---- sections -------------------------------------------------------------------------------
+
+// \sect ends the paragraph that has text and starts the next on a new page, with the page the
+// section's words (\pgwsxn, \lndscpsxn...) give; \sbknone makes the section go on the same page.
+void TRtfReader::SectionBreak(int, bool, int) {
+    if (!InBody() || FState.InHeaderFooter) return;
+    FlushRun();
+    if (FParHasContent) EmitPar();
+    FPageBreakPending = true;
+    FSectionPending = true;
+    FSection.assign(7, 0);
+}
+
+void TRtfReader::SectionDefaults(int, bool, int) {
+    if (FSectionPending) FSection.assign(7, 0);
+}
+
+void TRtfReader::SectionBreakKind(int, bool, int page) {
+    if (FSectionPending) FPageBreakPending = page != 0;
+}
+
+void TRtfReader::SetSectionLandscape(int, bool, int) {
+    if (FSectionPending) {
+        FSection.resize(7, 0);
+        FSection[6] = 1;
+    }
+}
+
+// ---- \upr ------------------------------------------------------------------------------------
+
+void TRtfReader::UnicodeAlternative(int, bool, int) {
+    if (FState.Dest != TDest::Skip) FState.InUpr = true;
+}
+
+void TRtfReader::UnicodeText(int, bool, int) {
+    if (FState.Dest == TDest::UprAnsi && !FStack.empty())
+        FState.Dest = FStack.back().Dest; // that of the \upr group
 }
 
 void TRtfReader::EndParagraph(int, bool, int) {
@@ -190,32 +304,81 @@ void TRtfReader::InsertChar(int, bool, int c) {
 void TRtfReader::EndCell(int, bool, int) {
     if (!InBody() || FState.InObject) return;
     FState.InTable = true;
+    EndCellAt(1);
+}
+
+void TRtfReader::NestedCell(int, bool, int) {
+    if (!InBody() || FState.InObject) return;
+    FState.InTable = true;
+    EndCellAt(std::max(2, ParDepth()));
+}
+
+void TRtfReader::EndCellAt(int depth) {
     FlushRun();
     if (FFootnoteMarkPending) EmitFootnoteMark(QString());
-    SyncTable();
-    FSink.EndCell(ParFormat());
+    SyncTable(depth);
+    TRtfParFormat format = EndedParFormat();
+    format.TableDepth = depth;
+    FSink->EndCell(format, depth);
     FPageBreakPending = false;
+    FSectionPending = false;
     FParHasContent = false;
 }
 
 void TRtfReader::EndRow(int, bool, int) {
     if (!InBody() || FState.InObject) return;
-    FlushRun();
-    if (FRowOpen) FSink.EndRow(FRow);
-    FRowOpen = false;
+    EndRowAt(1);
 }
 
-// Tells the sink where a table starts and ends, before the body content that follows.
+void TRtfReader::NestedRow(int, bool, int) {
+    if (!InBody() || FState.InObject) return;
+    EndRowAt(std::max(2, RowDepth()));
+}
+
+void TRtfReader::EndRowAt(int depth) {
+    FlushRun();
+    // Tables inside the row's cells end with it.
+    while (FOpenTables > depth) {
+        if (FRowOpen[FOpenTables]) FSink->EndRow(FRows[FOpenTables], FOpenTables);
+        FSink->EndTable(FOpenTables);
+        FRowOpen[FOpenTables] = false;
+        --FOpenTables;
+    }
+    if (depth <= FOpenTables && FRowOpen[depth]) FSink->EndRow(FRows[depth], depth);
+    FRowOpen[depth] = false;
+}
+
+// The depth of table the current paragraph is in; 0 outside tables.
+int TRtfReader::ParDepth() const {
+    if (FState.InTextBox) return FTextBoxDepth; // the paragraphs of a text box are its anchor's
+    if (FState.InObject || (!FState.InTable && FState.Itap <= 0)) return 0;
+    return std::clamp(FState.Itap, 1, MaxTableDepth);
+}
+
+// The depth of table whose row the row words (\trowd, \cellx...) describe.
+int TRtfReader::RowDepth() const {
+    return FState.NestProps ? std::clamp(std::max(2, ParDepth()), 2, MaxTableDepth) : 1;
+}
+
 void TRtfReader::SyncTable() {
-    if (FState.InTable && !FState.InObject) {
-        if (!FRowOpen) {
-            FSink.BeginRow(FRow);
-            FRowOpen = FTableOpen = true;
+    SyncTable(ParDepth());
+}
+
+// Tells the sink where tables and their rows start and end, before the body content that
+// follows: tables deeper than `depth` end, and a row is open at each depth up to it.
+void TRtfReader::SyncTable(int depth) {
+    while (FOpenTables > depth) {
+        if (FRowOpen[FOpenTables]) FSink->EndRow(FRows[FOpenTables], FOpenTables);
+        FSink->EndTable(FOpenTables);
+        FRowOpen[FOpenTables] = false;
+        --FOpenTables;
+    }
+    for (int d = 1; d <= depth; ++d) {
+        if (d > FOpenTables) FOpenTables = d;
+        if (!FRowOpen[d]) {
+            FSink->BeginRow(FRows[d], d);
+            FRowOpen[d] = true;
         }
-    } else if (FTableOpen) {
-        if (FRowOpen) FSink.EndRow(FRow);
-        FSink.EndTable();
-        FRowOpen = FTableOpen = false;
     }
 }
 
@@ -305,6 +468,7 @@ void TRtfReader::DecodePending() {
 
 void TRtfReader::AppendText(const QString& text) {
     if (FFootnoteMarkPending) EmitFootnoteMark(QString());
+    FFieldShown = true;
     if (FFormatDirty) {
         FFormatDirty = false;
         TRtfCharFormat format = CharFormat();
@@ -331,7 +495,7 @@ void TRtfReader::AppendText(const QString& text) {
 void TRtfReader::FlushRun() {
     if (FRunText.isEmpty()) return;
     SyncTable();
-    FSink.InsertText(FRunText, FRunFormat);
+    FSink->InsertText(FRunText, FRunFormat);
     FRunText.clear();
     FParHasContent = true;
 }
@@ -359,6 +523,10 @@ TRtfCharFormat TRtfReader::CharFormat() const {
     f.Color = ColorAt(s.Color);
     f.Highlight = ColorAt(s.Highlight);
     f.LinkTarget = s.LinkTarget;
+    // A symbol field is its character: other programs show the character of the instruction
+    // and the result both, so only the character is kept.
+    if (!s.FieldInstruction.startsWith(QLatin1String("SYMBOL"), Qt::CaseInsensitive))
+        f.FieldInstruction = s.FieldInstruction;
     return f;
 }
 
@@ -375,9 +543,13 @@ TRtfParFormat TRtfReader::ParFormat() const {
     f.LineMultiple = s.LineMultiple;
     f.Shading = ColorAt(s.Shading);
     f.PageBreakBefore = s.PageBreakBefore || FPageBreakPending;
+    if (FSectionPending && FPageBreakPending) f.Section = FSection;
     f.Tabs = s.Tabs;
-    f.InTable = s.InTable;
-    if (s.Ls > 0) {
+    f.TableDepth = ParDepth();
+    f.InTable = f.TableDepth > 0;
+    if (s.NoList) {
+        // a paragraph of a list that goes on without a number
+    } else if (s.Ls > 0) {
         // A paragraph that names a list the file does not define has no bullet.
         const auto over = FOverrides.find(s.Ls);
         if (over != FOverrides.end()) {
@@ -400,5 +572,61 @@ TRtfParFormat TRtfReader::ParFormat() const {
         f.ListLevel = s.PnLevel;
         if (s.PnStyle != TRtfListStyle::Bullet) f.ListSuffix = QStringLiteral(".");
     }
+    return f;
+}
+
+namespace {
+
+QString FormatListNumber(int n, TRtfListStyle style) {
+    switch (style) {
+    case TRtfListStyle::LowerRoman:
+        return RomanNumeral(n);
+    case TRtfListStyle::UpperRoman:
+        return RomanNumeral(n).toUpper();
+    case TRtfListStyle::LowerAlpha:
+        return AlphaNumeral(n);
+    case TRtfListStyle::UpperAlpha:
+        return AlphaNumeral(n).toUpper();
+    default:
+        return QString::number(n);
+    }
+}
+
+} // namespace
+
+// A multi-level label (1.2.1) shows the numbers of the levels above the item's as they stand
+// at the item; they are the text before the item's own number.
+TRtfParFormat TRtfReader::EndedParFormat() {
+    TRtfParFormat f = ParFormat();
+    if (f.ListStyle == TRtfListStyle::None || f.ListId <= 0 || FState.Ls <= 0) return f;
+    const auto over = FOverrides.find(FState.Ls);
+    if (over == FOverrides.end()) return f;
+    const auto list = FLists.find(over->second);
+    if (list == FLists.end() || list->second.empty()) return f;
+    const std::vector<TListLevel>& levels = list->second;
+    const size_t level = std::min<size_t>(size_t(f.ListLevel), levels.size() - 1);
+    if (FListNumbers.size() >= 10000 && !FListNumbers.count(FState.Ls)) return f;
+    std::vector<int>& numbers = FListNumbers[FState.Ls];
+    numbers.resize(levels.size(), 0);
+    numbers[level] = numbers[level] == 0 ? levels[level].StartAt : numbers[level] + 1;
+    for (size_t deeper = level + 1; deeper < numbers.size(); ++deeper)
+        numbers[deeper] = 0;
+    const QString& text = levels[level].Text;
+    const qsizetype own = text.indexOf(QChar(char16_t(level)));
+    if (own < 0 || f.ListStyle < TRtfListStyle::Decimal) return f;
+    const auto substitute = [&](QStringView part) {
+        QString out;
+        for (const QChar c : part) {
+            const size_t k = c.unicode();
+            if (k < 9 && k < levels.size())
+                out += FormatListNumber(numbers[k] > 0 ? numbers[k] : levels[k].StartAt,
+                                        levels[k].Style);
+            else if (k >= 9)
+                out += c;
+        }
+        return out;
+    };
+    f.ListPrefix = substitute(QStringView(text).left(own));
+    f.ListSuffix = substitute(QStringView(text).mid(own + 1));
     return f;
 }

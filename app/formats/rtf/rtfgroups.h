@@ -35,6 +35,14 @@ enum class TDest {
     Pn,
     FieldInst,
     Footnote,
+    StyleSheet,
+    StyleEntry,
+    UprAnsi, // the ANSI text of \upr, which its \ud replaces
+    ShapeInst,
+    ShapeProperty,
+    ShapeName,
+    ShapeValue,
+    DrawingObject,
     PictSvg, // {\*\wrensvg} in a picture: the SVG drawing that its PNG shows
 };
 
@@ -54,6 +62,9 @@ struct TGroupState {
     int Highlight = 0;
     int UcSkip = 1;
     QString LinkTarget;
+    QString FieldInstruction;
+    int FieldLevel = 0; // \field groups open around this one
+    bool InUpr = false; // directly in an \upr group
     // paragraph
     TRtfParFormat::TAlign Align = TRtfParFormat::Left;
     int LeftIndent = 0;
@@ -68,11 +79,17 @@ struct TGroupState {
     std::vector<TRtfTab> Tabs;
     TRtfTabKind NextTabKind = TRtfTabKind::Left;
     bool InTable = false;
+    int Itap = 0;           // \itap: the depth of table the paragraph is in
+    bool NestProps = false; // in {\*\nesttableprops}: row words are a nested table's
     int Ls = 0; // \ls: 0 none
+    bool NoList = false; // \ls0 or \pnlvlcont: a paragraph of a list without its number
     int Ilvl = 0;
     TRtfListStyle PnStyle = TRtfListStyle::None;
     int PnLevel = 0;
     bool InObject = false; // inside an \object group (its pictures belong to the object)
+    bool InHeaderFooter = false; // inside a \header or \footer group
+    bool InShape = false;        // inside a \shp group
+    bool InTextBox = false;      // inside the text of a text box
 };
 
 struct TFontEntry {
@@ -83,6 +100,8 @@ struct TFontEntry {
 struct TListLevel {
     TRtfListStyle Style = TRtfListStyle::Bullet;
     QString Prefix, Suffix;
+    QString Text;    // the label, \'00..\'08 standing for the numbers of the levels
+    int StartAt = 1; // \levelstartat
 };
 
 struct TPicture {
@@ -114,7 +133,7 @@ enum TDocLength { dlPaperWidth, dlPaperHeight, dlMarginLeft, dlMarginRight, dlMa
 class TRtfReader {
 public:
     TRtfReader(const char* begin, const char* end, TRtfSink& sink)
-        : FTokens(begin, end), FSink(sink) {}
+        : FTokens(begin, end), FSink(&sink) {}
 
     void Read();
 
@@ -171,6 +190,31 @@ public:
     void RowLeft(int param, bool, int);
     void RowPadding(int param, bool, int);
     void FootnoteMark(int, bool, int);
+    void HeaderFooter(int, bool, int which);
+    void SectionBreak(int, bool, int);
+    void SectionDefaults(int, bool, int);
+    void SectionBreakKind(int, bool, int page);
+    void SetSectionLandscape(int, bool, int);
+    void Endnote(int, bool, int);
+    void EndnoteNumbering(int, bool, int arabic);
+    void UnicodeAlternative(int, bool, int);
+    void UnicodeText(int, bool, int);
+    void FieldStart(int, bool, int);
+    void ShapeStart(int, bool, int);
+    void ShapeResult(int, bool, int);
+    void ShapeEdge(int param, bool, int side);
+    void TextBoxText(int, bool, int);
+    void SetItap(int param, bool, int);
+    void NestedCell(int, bool, int);
+    void NestedRow(int, bool, int);
+    void NestTableProps(int, bool, int);
+    void BorderSide(int, bool, int side);
+    void BorderStyle(int, bool, int style);
+    void BorderWidth(int param, bool, int);
+    void BorderColor(int param, bool, int);
+    void CellShading(int param, bool, int);
+    void CellShadingPercent(int param, bool, int);
+    void CellMerge(int, bool, int kind);
     // font and colour tables
     void ColorComponent(int param, bool, int which);
     void FontCharset(int param, bool, int);
@@ -187,6 +231,10 @@ public:
     void PnBullet(int, bool, int);
     void PnLevel(int param, bool, int);
     void PnStyle(int, bool, int style);
+    void PnContinue(int, bool, int);
+    void SetLevelStart(int param, bool, int);
+    // styles
+    void SetStyle(int param, bool, int kind);
 
 private:
     bool InBody() const { return FState.Dest == TDest::Body || FState.Dest == TDest::ObjResult; }
@@ -204,10 +252,19 @@ private:
     void AppendText(const QString& text);
     void FlushRun();
     void SyncTable();
+    void SyncTable(int depth);
+    int ParDepth() const;
+    int RowDepth() const;
+    void EndCellAt(int depth);
+    void EndRowAt(int depth);
     void EmitPar();
     int CurrentCodePage() const;
     TRtfCharFormat CharFormat() const;
     TRtfParFormat ParFormat() const;
+    // The format of a paragraph being ended: its list item numbered among its list's.
+    TRtfParFormat EndedParFormat();
+
+    void FinishHeaderFooter();
 
     // destinations (rtfdestinations.cpp)
     void SetDest(TDest dest);
@@ -215,21 +272,25 @@ private:
     void DestinationBytes(std::string_view bytes, bool fromHex);
     void DestinationText(const QString& text);
     void FinishFontEntry();
+    void FlushFontNameBytes();
     QColor ColorAt(int index) const;
     void FinishListLevel();
     void FinishFieldInstruction();
     void FinishFootnote();
+    void FinishField();
+    void FinishTextBox();
     void EmitFootnoteMark(const QString& note);
     void FinishPicture(bool inObject);
     void FinishObject();
 
     TRtfTokenizer FTokens;
-    TRtfSink& FSink;
+    TRtfSink* FSink; // the body's, or a header's or footer's while its group is open
     TCodePages FCodePages;
     std::vector<TGroupState> FStack;
     TGroupState FState;
     int FDepth = 0;
-    int FOverflow = 0;
+    int FOverflow = 0;         // groups open past the deepest kept one
+    int FOverflowSkipFrom = 0; // the first of them that is skipped; 0: none
     bool FStarted = false;
     bool FStarDest = false;
     int FSkipCount = 0;
@@ -247,10 +308,24 @@ private:
     bool FPageBreakPending = false;
     bool FParHasContent = false; // the current paragraph has text, a picture or an object
 
-    // tables
-    TRtfRowFormat FRow;
-    bool FRowOpen = false;
-    bool FTableOpen = false;
+    // The body's reading while a header or footer is read into its own sink.
+    struct TBodyReading {
+        TRtfSink* Sink = nullptr;
+        QString RunText;
+        TRtfCharFormat RunFormat;
+        bool PageBreakPending = false;
+        bool ParHasContent = false;
+        int OpenTables = 0;
+    };
+    TBodyReading FBodyReading;
+
+    // tables, by depth (1: a table in the text, 2: a table inside its cell, ...)
+    static constexpr int MaxTableDepth = 8;
+    TRtfRowFormat FRows[MaxTableDepth + 1];
+    bool FRowOpen[MaxTableDepth + 1] = {};
+    int FOpenTables = 0;
+    TRtfCellFormat FCell;          // the cell being defined, until its \cellx
+    TRtfBorder* FBorder = nullptr; // the cell border \brdr words set; null: another's
 
     // font table
     std::unordered_map<int, TFontEntry> FFonts;
@@ -279,6 +354,17 @@ private:
     TRtfListStyle FPnNumber = TRtfListStyle::Decimal;
     int FPnLevel = 0;
     TRtfParFormat FFinalPar;
+    bool FPnContinue = false;
+    std::map<int, std::vector<int>> FListNumbers; // \ls -> the number each level is at
+
+    // styles: \sN and \csN -> the formatting the style sheet gives them
+    struct TStyle {
+        TGroupState Format;
+        bool Character = false;
+    };
+    std::map<int, TStyle> FStyles;
+    int FStyleNumber = 0;
+    int FStyleKind = 0; // 0 paragraph, 1 character, 2 another kind (not kept)
 
     // fields and footnotes
     QString FFieldInst;
@@ -286,6 +372,28 @@ private:
     bool FFootnoteMarkPending = false;
     TRtfCharFormat FFootnoteMarkFormat;
     int FFootnoteCount = 0;
+    int FEndnoteCount = 0;
+    bool FNoteIsEndnote = false;
+    bool FEndnotesArabic = false;
+    bool FFieldShown = true; // the innermost field's result has shown something
+
+    // sections: the page of the section the next paragraph starts
+    bool FSectionPending = false;
+    std::vector<int> FSection;
+
+    // the shape being read
+    struct TShape {
+        int Edge[4] = {0, 0, 0, 0}; // by TRtfSide, twips
+        QString PropertyName;
+        bool Shown = false; // its picture or text box has been read
+        // left, top, right, bottom; empty when the shape does not say where it is
+        std::vector<int> Frame() const {
+            if (!Edge[rsLeft] && !Edge[rsTop] && !Edge[rsRight] && !Edge[rsBottom]) return {};
+            return {Edge[rsLeft], Edge[rsTop], Edge[rsRight], Edge[rsBottom]};
+        }
+    };
+    TShape FShape;
+    int FTextBoxDepth = 0; // the depth of table the text box being read is in
 
     TPicture FPicture;
     TPendingObject FObject;

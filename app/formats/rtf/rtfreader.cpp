@@ -1,6 +1,7 @@
 #include "app/formats/rtf/rtfreader.h"
 
 #include "app/richtext/documentformat.h"
+#include "app/richtext/headerfooter.h"
 #include "app/formats/rtf/rtfdocumentsink.h"
 #include "app/formats/rtf/rtfgroups.h"
 #include "platform/errors.h"
@@ -30,6 +31,7 @@ void ReadRtf(const QByteArray& data, QTextDocument& doc) {
     doc.clear();
     // What the last document set for the whole document goes with it.
     SetDocumentPageSetup(doc, TPageSetup());
+    RemoveDocumentHeadersFooters(doc);
     QTextOption option = doc.defaultTextOption();
     option.setTabStopDistance(QTextOption().tabStopDistance());
     doc.setDefaultTextOption(option);

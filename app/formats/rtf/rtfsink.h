@@ -3,6 +3,8 @@
 // and the TRtfSink interface that takes the document body. The document sink builds a
 // QTextDocument from it; tests may use their own sink.
 
+#include "app/richtext/headerfooter.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -27,6 +29,7 @@ struct TRtfCharFormat {
     QColor Color;        // invalid: the automatic colour
     QColor Highlight;    // invalid: none
     QString LinkTarget;  // the target of the hyperlink field the run is the result of
+    QString FieldInstruction; // the instruction of another field the run is the result of
     bool operator==(const TRtfCharFormat&) const = default;
 };
 
@@ -56,8 +59,12 @@ struct TRtfParFormat {
     bool LineMultiple = false;
     QColor Shading;              // \cbpat; invalid: none
     bool PageBreakBefore = false; // \pagebb, or a \page before the paragraph
+    // The paragraph starts a section (\sect before it): paper width, height, margins left,
+    // right, top, bottom and landscape (0/1), in twips, 0 where the file does not say.
+    std::vector<int> Section;
     std::vector<TRtfTab> Tabs;
     bool InTable = false; // \intbl
+    int TableDepth = 0;   // 1 in a table, 2 in a table inside a cell (\itap), ...
     TRtfListStyle ListStyle = TRtfListStyle::None;
     int ListId = 0; // paragraphs with the same id and level belong to one list
     int ListLevel = 0;
@@ -66,9 +73,30 @@ struct TRtfParFormat {
     bool operator==(const TRtfParFormat&) const = default;
 };
 
-// A table row: the right edges of its cells, in twips from the row's left edge.
+enum class TRtfBorderStyle { None, Single, Double, Dotted, Dashed };
+
+// One side of a cell's border; Width in twips.
+struct TRtfBorder {
+    TRtfBorderStyle Style = TRtfBorderStyle::None;
+    int Width = 0;
+    QColor Color; // invalid: automatic (black)
+    bool operator==(const TRtfBorder&) const = default;
+};
+
+enum TRtfSide { rsTop, rsLeft, rsBottom, rsRight };
+
+// A cell of a row: its right edge in twips from the row's left edge, borders, shading and how
+// it merges with its neighbours (\clmgf/\clmrg across, \clvmgf/\clvmrg down).
+struct TRtfCellFormat {
+    int Right = 0;
+    TRtfBorder Border[4]; // by TRtfSide
+    QColor Shading;       // invalid: none
+    bool MergeFirst = false, Merged = false;
+    bool VMergeFirst = false, VMerged = false;
+};
+
 struct TRtfRowFormat {
-    std::vector<int> CellRight;
+    std::vector<TRtfCellFormat> Cells;
     int Left = 0;    // \trleft
     int Padding = 0; // \trgaph
 };
@@ -85,6 +113,9 @@ struct TRtfPictureSource {
     QByteArray Data;
     QString Blip; // the control word of its type: "pngblip", "jpegblip", "emfblip", "wmetafile8"
     int PicW = 0, PicH = 0; // \picw, \pich as written
+    // A floating picture's frame: left, top, right, bottom in twips from its anchor; empty for
+    // a picture in the text.
+    std::vector<int> Floating;
 };
 
 // An embedded or linked object; Picture is its shown result.
@@ -109,19 +140,29 @@ public:
     virtual void InsertImage(const QImage& image, QSizeF size, const TRtfCharFormat& format,
                              const TRtfPictureSource& source) = 0;
     virtual void InsertObject(const TRtfObject& object, const TRtfCharFormat& format) = 0;
-    // A footnote's mark (`mark`, in the mark's format) and its text.
+    // A footnote's or endnote's mark (`mark`, in the mark's format) and its text.
     virtual void InsertFootnote(const QString& mark, const TRtfCharFormat& format,
-                                const QString& note) {
+                                const QString& note, bool endnote) {
         InsertText(mark, format);
         (void)note;
+        (void)endnote;
     }
     // Tables: a row starts before its first cell's content, each cell ends with EndCell (which
     // also ends the cell's last paragraph), EndRow ends the row; EndTable comes before the first
-    // content after the table.
-    virtual void BeginRow(const TRtfRowFormat& /*row*/) {}
-    virtual void EndCell(const TRtfParFormat& format) { InsertPar(format); }
-    virtual void EndRow(const TRtfRowFormat& /*row*/) {}
-    virtual void EndTable() {}
+    // content after the table. `depth` is 1 for a table in the text, 2 for a table inside a cell
+    // of that table, and so on; a nested table's row format may come only with its EndRow.
+    virtual void BeginRow(const TRtfRowFormat& /*row*/, int /*depth*/) {}
+    virtual void EndCell(const TRtfParFormat& format, int /*depth*/) { InsertPar(format); }
+    virtual void EndRow(const TRtfRowFormat& /*row*/, int /*depth*/) {}
+    virtual void EndTable(int /*depth*/) {}
+    // A header or footer (\header, \footerf...): its content goes to the sink returned, which
+    // EndHeaderFooter hands back at its end; null skips it.
+    virtual TRtfSink* BeginHeaderFooter(THeaderFooter /*which*/) { return nullptr; }
+    virtual void EndHeaderFooter(TRtfSink* /*part*/) {}
+    // A text box (framed text) at this place of the text: its paragraphs come between these.
+    // `floating` as for pictures.
+    virtual void BeginTextBox(const std::vector<int>& /*floating*/) {}
+    virtual void EndTextBox(const TRtfParFormat& format) { InsertPar(format); }
     // End of the document; `format` is that of the last, unended paragraph.
     virtual void Finish(const TRtfParFormat& format) = 0;
 };

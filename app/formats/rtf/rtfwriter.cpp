@@ -3,6 +3,7 @@
 #include "app/formats/rtf/rtfwriterlists.h"
 #include "app/formats/rtf/rtfwriterstate.h"
 #include "app/richtext/documentformat.h"
+#include "app/richtext/headerfooter.h"
 
 #include <QTextDocument>
 #include <QTextList>
@@ -10,7 +11,7 @@
 
 namespace rtfwrite {
 
-TRtfWriter::TRtfWriter(const QTextDocument& doc) : FDoc(doc) {
+TRtfWriter::TRtfWriter(const QTextDocument& doc) : FDoc(doc), FCurrent(&doc) {
     const QFont font = doc.defaultFont();
     FontIndex(font.family());
     FDefaultHalfPoints =
@@ -19,8 +20,9 @@ TRtfWriter::TRtfWriter(const QTextDocument& doc) : FDoc(doc) {
 
 QByteArray TRtfWriter::Write() {
     FBody.reserve(size_t(FDoc.characterCount()) + 1024);
+    WriteHeadersFooters();
     FBody += "\\pard\\plain ";
-    WriteFrame(FDoc.rootFrame(), false);
+    WriteFrame(FDoc.rootFrame(), 0);
     std::string out;
     out.reserve(FBody.size() + 4096);
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
@@ -35,6 +37,37 @@ QByteArray TRtfWriter::Write() {
     out += FBody;
     out += "}\n";
     return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+// Each header and footer as a group of its own before the body, in the tables the body uses.
+void TRtfWriter::WriteHeadersFooters() {
+    struct TPart {
+        THeaderFooter Which;
+        const char* Word;
+    };
+    static const TPart parts[] = {
+        {THeaderFooter::Header, "{\\header "},         {THeaderFooter::Footer, "{\\footer "},
+        {THeaderFooter::FirstHeader, "{\\headerf "},   {THeaderFooter::FirstFooter, "{\\footerf "},
+        {THeaderFooter::LeftHeader, "{\\headerl "},    {THeaderFooter::LeftFooter, "{\\footerl "},
+    };
+    std::string flags;
+    for (const TPart& part : parts) {
+        const QTextDocument* doc = DocumentHeaderFooter(FDoc, part.Which);
+        if (!doc || doc->isEmpty()) continue;
+        if (part.Which == THeaderFooter::FirstHeader || part.Which == THeaderFooter::FirstFooter)
+            flags = flags.find("\\titlepg") == std::string::npos ? flags + "\\titlepg" : flags;
+        if (part.Which == THeaderFooter::LeftHeader || part.Which == THeaderFooter::LeftFooter)
+            flags = flags.find("\\facingp") == std::string::npos ? flags + "\\facingp" : flags;
+        FBody += part.Word;
+        FBody += "\\pard\\plain ";
+        FState = TCharState(); // what \plain leaves
+        FCurrent = doc;
+        WriteFrame(doc->rootFrame(), 0);
+        FCurrent = &FDoc;
+        FBody += "}\n";
+        FState = TCharState(); // what \plain leaves
+    }
+    FBody.insert(0, flags);
 }
 
 int TRtfWriter::FontIndex(const QString& family) {

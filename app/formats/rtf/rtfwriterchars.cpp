@@ -3,6 +3,7 @@
 
 #include "app/formats/rtf/rtfwriterstate.h"
 #include "app/richtext/documentformat.h"
+#include "app/formats/rtf/rtfnumbers.h"
 
 #include <QTextCharFormat>
 #include <algorithm>
@@ -107,18 +108,38 @@ void TRtfWriter::OpenLink(const QString& target, TCharState& outer) {
     o += "\"}{\\fldrslt ";
 }
 
+void TRtfWriter::OpenField(const QString& instruction, TCharState& outer) {
+    std::string& o = FBody;
+    outer = FState;
+    o += "{\\field{\\*\\fldinst ";
+    AppendText(o, instruction);
+    o += "}{\\fldrslt ";
+}
+
 void TRtfWriter::CloseLink(const TCharState& outer) {
     FBody += "}}";
     FState = outer;
 }
 
-// The mark numbers itself (\chftn) in the writer's order; its note follows as a footnote.
-void TRtfWriter::WriteFootnote(const QTextCharFormat& f) {
+// A mark that is its note's number in order (1, 2... for footnotes, i, ii... for endnotes)
+// numbers itself (\chftn); another mark ("*") is written as it is. The note follows.
+void TRtfWriter::WriteFootnote(const QTextCharFormat& f, const QString& mark) {
     std::string& o = FBody;
     const TCharState outer = FState;
-    o += "{\\super\\chftn}{\\*\\footnote\\pard\\plain ";
+    const bool endnote = f.boolProperty(EndnoteProperty);
+    const int number = (endnote ? FEndnotes : FFootnotes) + 1;
+    const bool automatic =
+        mark == QString::number(number) || (endnote && mark == RomanNumeral(number));
+    ++(endnote ? FEndnotes : FFootnotes);
+    const std::string markText = [&] {
+        std::string m;
+        AppendText(m, mark);
+        return m;
+    }();
+    o += automatic ? "{\\super\\chftn}" : "{\\super " + markText + "}";
+    o += endnote ? "{\\*\\footnote\\ftnalt\\pard\\plain " : "{\\*\\footnote\\pard\\plain ";
     AppendInt(o, "\\fs", FDefaultHalfPoints * 5 / 6);
-    o += "{\\super\\chftn} ";
+    o += automatic ? "{\\super\\chftn} " : "{\\super " + markText + "} ";
     AppendText(o, f.stringProperty(FootnoteProperty));
     o += "}";
     FState = outer;

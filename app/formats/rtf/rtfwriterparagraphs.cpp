@@ -13,15 +13,52 @@
 
 namespace rtfwrite {
 
-void TRtfWriter::WriteFrame(QTextFrame* frame, bool inTable) {
+namespace {
+
+// The table deeper than which tables are written flat into their cell.
+constexpr int MaxTableDepth = 8;
+
+// The empty paragraph Qt keeps before a table that starts its document is no paragraph of the
+// document's own.
+bool IsLeadOfTable(const QTextFrame* frame, QTextFrame::iterator it) {
+    if (it != frame->begin() || it.currentFrame()) return false;
+    const QTextBlock block = it.currentBlock();
+    if (block.length() > 1) return false;
+    ++it;
+    return !it.atEnd() && qobject_cast<QTextTable*>(it.currentFrame());
+}
+
+const char* BorderStyleWord(QTextFrameFormat::BorderStyle style) {
+    switch (style) {
+    case QTextFrameFormat::BorderStyle_Double:
+        return "\\brdrdb";
+    case QTextFrameFormat::BorderStyle_Dotted:
+        return "\\brdrdot";
+    case QTextFrameFormat::BorderStyle_Dashed:
+    case QTextFrameFormat::BorderStyle_DotDash:
+    case QTextFrameFormat::BorderStyle_DotDotDash:
+        return "\\brdrdash";
+    case QTextFrameFormat::BorderStyle_None:
+        return "\\brdrnone";
+    default:
+        return "\\brdrs";
+    }
+}
+
+} // namespace
+
+void TRtfWriter::WriteFrame(QTextFrame* frame, int depth) {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
-            if (auto* table = qobject_cast<QTextTable*>(child); table && !inTable)
-                WriteTable(table);
+            auto* table = qobject_cast<QTextTable*>(child);
+            if (table && depth < MaxTableDepth)
+                WriteTable(table, depth + 1);
+            else if (!table && child->frameFormat().hasProperty(TextBoxProperty))
+                WriteTextBox(child, depth);
             else
-                WriteFrame(child, inTable); // nested tables are written flat
-        } else {
-            WriteBlock(it.currentBlock(), inTable, false);
+                WriteFrame(child, depth);
+        } else if (!(depth == 0 && frame == FCurrent->rootFrame() && IsLeadOfTable(frame, it))) {
+            WriteBlock(it.currentBlock(), depth, false);
         }
     }
 }
@@ -52,49 +89,115 @@ std::vector<int> TRtfWriter::ColumnEdges(const QTextTable* table) const {
     return edges;
 }
 
-void TRtfWriter::WriteTable(QTextTable* table) {
+// Borders a cell has of its own, or the grid of a table that has a border all round.
+void TRtfWriter::WriteCellBorders(const QTextTable* table, const QTextTableCellFormat& cf) {
+    std::string& o = FBody;
+    struct TSide {
+        const char* Word;
+        QTextFormat::Property Width, Style, Brush;
+    };
+    static const TSide sides[] = {
+        {"\\clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+         QTextFormat::TableCellTopBorderBrush},
+        {"\\clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+         QTextFormat::TableCellLeftBorderBrush},
+        {"\\clbrdrb", QTextFormat::TableCellBottomBorder,
+         QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
+        {"\\clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+         QTextFormat::TableCellRightBorderBrush},
+    };
+    bool own = false;
+    for (const TSide& side : sides)
+        own = own || cf.hasProperty(side.Width);
+    if (!own) {
+        if (table->format().border() > 0)
+            o += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                 "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        return;
+    }
+    for (const TSide& side : sides) {
+        const double width = cf.doubleProperty(side.Width);
+        if (width <= 0) continue;
+        o += side.Word;
+        const auto style = cf.hasProperty(side.Style)
+                               ? QTextFrameFormat::BorderStyle(cf.intProperty(side.Style))
+                               : QTextFrameFormat::BorderStyle_Solid;
+        o += BorderStyleWord(style);
+        AppendInt(o, "\\brdrw", std::clamp(Twips(width), 1, 255));
+        const QBrush brush = cf.brushProperty(side.Brush);
+        if (cf.hasProperty(side.Brush) && brush.style() != Qt::NoBrush &&
+            (brush.color().rgb() & 0xFFFFFF) != 0)
+            AppendInt(o, "\\brdrcf", ColorIndex(brush.color()));
+    }
+}
+
+void TRtfWriter::WriteRowDefinition(QTextTable* table, int r, const std::vector<int>& edges) {
+    std::string& o = FBody;
+    const int left = std::max(0, Twips(table->format().leftMargin()));
+    o += "\\trowd\\trgaph";
+    o += std::to_string(std::clamp(Twips(table->format().cellPadding()), 0, 1440));
+    AppendInt(o, "\\trleft", left);
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        // A cell spanning columns or rows is written as a first cell and merged ones.
+        if (cell.columnSpan() > 1) o += cell.column() == c ? "\\clmgf" : "\\clmrg";
+        if (cell.rowSpan() > 1) o += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+        const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+        WriteCellBorders(table, cf);
+        if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
+            AppendInt(o, "\\clcbpat", ColorIndex(cf.background().color()));
+        AppendInt(o, "\\cellx", left + edges[size_t(c)]);
+    }
+    o += '\n';
+}
+
+// A table in the text is written row by row with each row's definition first; a table inside
+// a cell as Word writes it: its cells' paragraphs at their depth (\itap), then the row's
+// definition in {\*\nesttableprops}, and a paragraph for readers without nested tables.
+void TRtfWriter::WriteTable(QTextTable* table, int depth) {
     std::string& o = FBody;
     const std::vector<int> edges = ColumnEdges(table);
-    const int left = std::max(0, Twips(table->format().leftMargin()));
+    const char* endCell = depth > 1 ? "\\nestcell\n" : "\\cell\n";
     for (int r = 0; r < table->rows(); ++r) {
-        o += "\\trowd\\trgaph";
-        o += std::to_string(std::clamp(Twips(table->format().cellPadding()), 0, 1440));
-        AppendInt(o, "\\trleft", left);
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            // A cell spanning several columns is written as a first cell and merged ones.
-            if (cell.columnSpan() > 1) o += cell.column() == c ? "\\clmgf" : "\\clmrg";
-            if (table->format().border() > 0)
-                o += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-                     "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-            AppendInt(o, "\\cellx", left + edges[size_t(c)]);
-        }
-        o += '\n';
+        if (depth == 1) WriteRowDefinition(table, r, edges);
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c) {
-                o += "\\pard\\intbl\\cell\n"; // covered by a spanning cell
+                o += "\\pard\\intbl"; // covered by a spanning cell
+                if (depth > 1) AppendInt(o, "\\itap", depth);
+                o += endCell;
                 continue;
             }
             for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                if (it.currentFrame()) {
-                    WriteFrame(it.currentFrame(), true);
+                if (QTextFrame* child = it.currentFrame()) {
+                    auto* inner = qobject_cast<QTextTable*>(child);
+                    if (inner && depth < MaxTableDepth)
+                        WriteTable(inner, depth + 1);
+                    else
+                        WriteFrame(child, depth);
                     continue;
                 }
                 auto next = it;
                 ++next;
-                WriteBlock(it.currentBlock(), true, next.atEnd());
+                WriteBlock(it.currentBlock(), depth, next.atEnd());
             }
         }
-        o += "\\row\n";
+        if (depth == 1) {
+            o += "\\row\n";
+        } else {
+            o += "{\\*\\nesttableprops";
+            WriteRowDefinition(table, r, edges);
+            o += "\\nestrow}{\\nonesttables\\par}\n";
+        }
     }
 }
 
-void TRtfWriter::WriteParagraphFormat(const QTextBlock& block, bool inTable) {
+void TRtfWriter::WriteParagraphFormat(const QTextBlock& block, int depth) {
     std::string& o = FBody;
     const QTextBlockFormat bf = block.blockFormat();
     o += "\\pard";
-    if (inTable) o += "\\intbl";
+    if (depth > 0) o += "\\intbl";
+    if (depth > 1) AppendInt(o, "\\itap", depth);
     const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
     if ((align & Qt::AlignJustify) == Qt::AlignJustify)
         o += "\\qj";
@@ -106,7 +209,7 @@ void TRtfWriter::WriteParagraphFormat(const QTextBlock& block, bool inTable) {
         o += "\\ql";
     QTextList* list = block.textList();
     double left = bf.leftMargin();
-    if (list) left += std::max(1, list->format().indent()) * FDoc.indentWidth();
+    if (list) left += std::max(1, list->format().indent()) * FCurrent->indentWidth();
     const int li = std::clamp(Twips(left), 0, 31680);
     int fi = Twips(bf.textIndent());
     if (list && fi <= 0) fi = -std::min(360, li);
@@ -135,7 +238,10 @@ void TRtfWriter::WriteParagraphFormat(const QTextBlock& block, bool inTable) {
     }
     if (bf.hasProperty(QTextFormat::BackgroundBrush) && bf.background().style() != Qt::NoBrush)
         AppendInt(o, "\\cbpat", ColorIndex(bf.background().color()));
-    if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) o += "\\pagebb";
+    // A section's \\sect has broken the page already.
+    if ((bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && !FSectionWritten)
+        o += "\\pagebb";
+    FSectionWritten = false;
     for (const QTextOption::Tab& tab : bf.tabPositions()) {
         switch (tab.type) {
         case QTextOption::RightTab:
@@ -159,16 +265,25 @@ void TRtfWriter::WriteParagraphFormat(const QTextBlock& block, bool inTable) {
 }
 
 // `lastInCell`: the paragraph ends its table cell.
-void TRtfWriter::WriteBlock(const QTextBlock& block, bool inTable, bool lastInCell) {
+void TRtfWriter::WriteBlock(const QTextBlock& block, int depth, bool lastInCell) {
     std::string& o = FBody;
-    WriteParagraphFormat(block, inTable);
+    WriteParagraphFormat(block, depth);
     bool any = false;
-    QString openLink;
-    TCharState linkOuter;
+    QString openLink, openField;
+    TCharState linkOuter, fieldOuter;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat f = fragment.charFormat();
         const QString link = f.isAnchor() ? f.anchorHref() : QString();
+        const QString field = f.stringProperty(FieldInstructionProperty);
+        if (field != openField) {
+            // A field's result holds its links, so they end first.
+            if (!openLink.isEmpty()) CloseLink(linkOuter);
+            openLink.clear();
+            if (!openField.isEmpty()) CloseLink(fieldOuter);
+            if (!field.isEmpty()) OpenField(field, fieldOuter);
+            openField = field;
+        }
         if (link != openLink) {
             if (!openLink.isEmpty()) CloseLink(linkOuter);
             if (!link.isEmpty()) OpenLink(link, linkOuter);
@@ -188,7 +303,7 @@ void TRtfWriter::WriteBlock(const QTextBlock& block, bool inTable, bool lastInCe
             for (int i = 0; i < fragment.length(); ++i)
                 WritePicture(image);
         } else if (f.hasProperty(FootnoteProperty)) {
-            WriteFootnote(f);
+            WriteFootnote(f, fragment.text());
         } else {
             AppendText(o, fragment.text());
         }
@@ -199,8 +314,24 @@ void TRtfWriter::WriteBlock(const QTextBlock& block, bool inTable, bool lastInCe
         any = true;
     }
     if (!openLink.isEmpty()) CloseLink(linkOuter);
+    if (!openField.isEmpty()) CloseLink(fieldOuter);
     if (!any) SetState(StateOf(block.charFormat())); // an empty line keeps its height
-    o += lastInCell ? "\\cell\n" : "\\par\n";
+    const QTextBlock next = block.next();
+    if (!lastInCell && depth == 0 && next.isValid() &&
+        next.blockFormat().hasProperty(SectionPageSetupProperty)) {
+        // The next paragraph starts a section: this one ends the one before.
+        o += "\\sect\\sectd";
+        const QList<int> page = next.blockFormat().property(SectionPageSetupProperty).value<QList<int>>();
+        static const char* const words[] = {"\\pgwsxn",   "\\pghsxn",   "\\marglsxn",
+                                            "\\margrsxn", "\\margtsxn", "\\margbsxn"};
+        for (qsizetype i = 0; i < page.size() && i < 6; ++i)
+            if (page[i] > 0) AppendInt(o, words[i], std::clamp(page[i], 1, 31680));
+        if (page.size() > 6 && page[6]) o += "\\lndscpsxn";
+        o += '\n';
+        FSectionWritten = true;
+        return;
+    }
+    o += !lastInCell ? "\\par\n" : depth > 1 ? "\\nestcell\n" : "\\cell\n";
 }
 
 void TRtfWriter::WriteListItem(const QTextBlock& block, QTextList* list) {

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTextFormat>
+#include <QTextFrame>
 #include <algorithm>
 
 namespace rtfwrite {
@@ -71,10 +72,21 @@ void TRtfWriter::WritePict(const QTextImageFormat& format, const QImage& image) 
 }
 
 void TRtfWriter::WritePicture(const QTextImageFormat& format) {
-    const QImage image = DocumentImage(FDoc, format);
+    const QImage image = DocumentImage(*FCurrent, format);
     if (image.isNull()) return;
     if (!IsDocumentObject(format)) {
+        const QList<int> frame = format.property(FloatingPositionProperty).value<QList<int>>();
+        if (frame.size() != 4) {
+            WritePict(format, image);
+            return;
+        }
+        // A floating picture, as a shape whose picture property holds it.
+        std::string& o = FBody;
+        o += "{\\shp{\\*\\shpinst";
+        WriteShapeFrame(frame);
+        o += "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv ";
         WritePict(format, image);
+        o += "}}}}";
         return;
     }
     std::string& o = FBody;
@@ -91,6 +103,35 @@ void TRtfWriter::WritePicture(const QTextImageFormat& format) {
     o += "}{\\result ";
     WritePict(format, image);
     o += "}}";
+}
+
+// A shape's place: its frame from its anchor, floating in front of the text it is wrapped by.
+void TRtfWriter::WriteShapeFrame(const QList<int>& frame) {
+    std::string& o = FBody;
+    static const char* const words[] = {"\\shpleft", "\\shptop", "\\shpright", "\\shpbottom"};
+    for (int i = 0; i < 4; ++i)
+        AppendInt(o, words[i], std::clamp(frame[i], -31680, 31680));
+    o += "\\shpfhdr0\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore\\shpwr3\\shpwrk0"
+         "\\shpfblwtxt0\\shpz0";
+}
+
+// A text box: a shape whose text is the frame's paragraphs.
+void TRtfWriter::WriteTextBox(QTextFrame* frame, int depth) {
+    std::string& o = FBody;
+    QList<int> edges = frame->frameFormat().property(FloatingPositionProperty).value<QList<int>>();
+    if (edges.size() != 4) {
+        const QTextLength width = frame->frameFormat().width();
+        const int twips = width.type() == QTextLength::FixedLength ? Twips(width.rawValue()) : 2880;
+        edges = {0, 0, twips, 1440};
+    }
+    const TCharState outer = FState;
+    o += "{\\shp{\\*\\shpinst";
+    WriteShapeFrame(edges);
+    o += "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fTextbox}{\\sv 1}}{\\shptxt \\pard\\plain ";
+    FState = TCharState();
+    WriteFrame(frame, depth);
+    o += "}}}\n";
+    FState = outer;
 }
 
 } // namespace rtfwrite

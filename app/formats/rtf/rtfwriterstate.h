@@ -23,6 +23,7 @@ class QTextFrame;
 class QTextImageFormat;
 class QTextList;
 class QTextTable;
+class QTextTableCellFormat;
 
 namespace rtfwrite {
 
@@ -54,6 +55,7 @@ private:
     void WritePageSetup(std::string& out) const;
     void WriteFontTable(std::string& out);
     void WriteColorTable(std::string& out);
+    void WriteHeadersFooters();
 
     // Character formatting.
     TCharState StateOf(const QTextCharFormat& f);
@@ -61,21 +63,29 @@ private:
     void SetState(const TCharState& s);
     void OpenLink(const QString& target, TCharState& outer);
     void CloseLink(const TCharState& outer);
-    void WriteFootnote(const QTextCharFormat& f);
+    // Another field: its instruction, then its result; CloseLink ends it.
+    void OpenField(const QString& instruction, TCharState& outer);
+    void WriteFootnote(const QTextCharFormat& f, const QString& mark);
 
     // Frames, tables and paragraphs.
-    void WriteFrame(QTextFrame* frame, bool inTable);
+    // `depth`: 0 in the text, 1 in a table's cell, 2 in a cell of a table inside a cell...
+    void WriteFrame(QTextFrame* frame, int depth);
     std::vector<int> ColumnEdges(const QTextTable* table) const;
-    void WriteTable(QTextTable* table);
-    void WriteParagraphFormat(const QTextBlock& block, bool inTable);
-    void WriteBlock(const QTextBlock& block, bool inTable, bool lastInCell);
+    void WriteTable(QTextTable* table, int depth);
+    void WriteRowDefinition(QTextTable* table, int row, const std::vector<int>& edges);
+    void WriteCellBorders(const QTextTable* table, const QTextTableCellFormat& format);
+    void WriteParagraphFormat(const QTextBlock& block, int depth);
+    void WriteBlock(const QTextBlock& block, int depth, bool lastInCell);
     void WriteListItem(const QTextBlock& block, QTextList* list);
 
     // Pictures and objects.
     void WritePict(const QTextImageFormat& format, const QImage& image);
     void WritePicture(const QTextImageFormat& format);
+    void WriteShapeFrame(const QList<int>& frame);
+    void WriteTextBox(QTextFrame* frame, int depth);
 
     const QTextDocument& FDoc;
+    const QTextDocument* FCurrent; // the document being written: FDoc, or a header or footer
     std::string FBody;
     TCharState FState;
     int FDefaultHalfPoints = DefaultHalfPoints;
@@ -85,6 +95,8 @@ private:
     std::map<QRgb, int> FColorIndex;
     std::vector<QTextListFormat> FLists;
     std::map<QTextList*, int> FListIndex;
+    bool FSectionWritten = false; // the paragraph being written starts a section
+    int FFootnotes = 0, FEndnotes = 0; // notes written, for their automatic numbers
 };
 
 } // namespace rtfwrite
