@@ -112,7 +112,7 @@ void Tzmainform::CreateMenus() {
                              QKeySequence(QKeySequence::SelectAll), 17,
                              &Tzmainform::Selectall1Click);
     separator(Edit1, "N5");
-    PictureSize1 = AddMenuItem(Edit1, "PictureSize1", tr("Picture Size..."),
+    PictureSize1 = AddMenuItem(Edit1, "PictureSize1", tr("Picture Si&ze..."),
                                tr("Set the size of the selected picture"), none, -1,
                                &Tzmainform::PictureSize1Click);
     connect(Edit1, &QMenu::aboutToShow, this,
