@@ -2,6 +2,8 @@
 
 #include "commands_fixture.h"
 
+#include "app/richtext/documentprinting.h"
+
 #include <QBuffer>
 #include <QPageSize>
 #include <QTextCursor>
@@ -321,7 +323,8 @@ TEST_F(InsertTest, PrintedPicturesFitThePageAndDrawingsPrintSharp) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(PathOf("out.pdf"));
     printer.setPageSize(QPageSize(QPageSize::A4));
-    const std::unique_ptr<QTextDocument> copy = Form->RichEdit1->PageCopy(printer);
+    const std::unique_ptr<QTextDocument> copy =
+        LayOutForPrinting(*Form->RichEdit1->document(), printer, PrintedPageOf(printer));
     const QTextFrameFormat frame = copy->rootFrame()->frameFormat();
     const double scale = printer.resolution() / 96.0;
     const QSizeF area(copy->pageSize().width() - frame.leftMargin() - frame.rightMargin(),
