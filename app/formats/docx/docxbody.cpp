@@ -11,8 +11,10 @@
 
 namespace {
 
-// Tables nested deeper than this are read as their cells' paragraphs.
-constexpr int MaxTableDepth = 16;
+// Tables nested deeper than this are read as their cells' paragraphs: Qt's layout of nested
+// tables takes about three times as long for every two levels (14 deep, a second), so a deeper
+// file would hold the window for minutes. Word processors' own files rarely pass 4.
+constexpr int MaxTableDepth = 8;
 // Columns a table may have; the cells past them join the last.
 constexpr int MaxColumns = 64;
 // Rows a table may have; more rows continue as paragraphs.

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int MaxTableDepth = 16;
+// Tables nested deeper than this are read as their cells' paragraphs (as in DOCX: Qt's layout
+// of nested tables grows about threefold every two levels).
+constexpr int MaxTableDepth = 8;
 constexpr int MaxColumns = 64;
 constexpr int MaxRows = 100000;
 // Repeated spaces, rows and columns a file may ask for.
