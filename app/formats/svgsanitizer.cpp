@@ -187,6 +187,20 @@ bool MayBeSvg(const QByteArray& data) {
     return narrow.trimmed().startsWith('<');
 }
 
+namespace {
+
+// Metafile converters (libwmf among them) write xlink:href without declaring the prefix; the
+// XML reader refuses such a drawing, so the declaration is added to the root, where the prefix
+// then means what those writers meant, and the references are judged like any other.
+void DeclareXlink(QByteArray& svg) {
+    if (!svg.contains("xlink:") || svg.contains("xmlns:xlink")) return;
+    const qsizetype root = svg.indexOf("<svg");
+    if (root < 0) return;
+    svg.insert(root + 4, " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+}
+
+} // namespace
+
 std::optional<QByteArray> SanitizeSvg(const QByteArray& input) {
     if (input.size() > MaxSvgBytes) return std::nullopt;
     QByteArray svg = input;
@@ -195,6 +209,7 @@ std::optional<QByteArray> SanitizeSvg(const QByteArray& input) {
         if (!inflated) return std::nullopt;
         svg = std::move(*inflated);
     }
+    DeclareXlink(svg);
     QHash<QString, TPart> parts;
     if (!SurveyParts(svg, parts)) return std::nullopt;
 
