@@ -75,11 +75,17 @@ void PaintPart(QPainter& painter, const QTextDocument& part, QPrinter& printer, 
     copy->rootFrame()->setFrameFormat(frame);
     copy->setTextWidth(area.width());
     const double height = copy->documentLayout()->documentSize().height();
-    // In the middle of its margin, or against the body's edge when the margin is too small.
+    // In the middle of its margin. A margin too small for it (a PDF printer's few millimetres)
+    // gives it the paper's edge and as much of the body's edge as it needs: cut off at the
+    // margin, its line would not print at all.
     double top = area.top() + (area.height() - height) / 2;
-    if (height > area.height()) top = bottom ? area.top() : area.bottom() - height;
+    QRectF shown = area;
+    if (height > area.height()) {
+        top = bottom ? area.bottom() - height : area.top();
+        shown = QRectF(area.left(), top, area.width(), height);
+    }
     painter.save();
-    painter.setClipRect(area);
+    painter.setClipRect(shown);
     painter.translate(area.left(), top);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
